@@ -1,0 +1,24 @@
+#ifndef LUMTRA_TESTS_RUN_TOOL_H
+#define LUMTRA_TESTS_RUN_TOOL_H
+
+#include <string>
+#include <vector>
+
+struct ToolRun {
+    int exitCode = -1;   // -1 when the process did not exit normally
+    int signal = 0;      // the signal that ended it, if any
+    std::string output;  // everything written to standard output
+};
+
+// The built lumtra (from the environment variable LUMTRA_BIN).
+std::string ToolPath();
+
+// Runs program with args in directory and waits for it. argv[0] is
+// argv0 when given, else program. Standard error is inherited.
+ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& directory, const std::string& argv0 = "");
+
+// Runs the built lumtra with args in directory.
+ToolRun RunTool(const std::vector<std::string>& args, const std::string& directory);
+
+#endif

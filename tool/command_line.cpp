@@ -1,0 +1,47 @@
+#include "command_line.h"
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "file_names.h"
+#include "process_objects.h"
+#include "random_generator.h"
+
+namespace {
+
+const char usageText[] =
+    "Usage: %s [d|e|t]\n"
+    "  d: decode iGO.db file into iGO.kml\n"
+    "  e: encode iGO.kml into exising iGO.db\n"
+    "  t: export tracks from iGO.db to iGO.gpx";
+
+}  // namespace
+
+int RunCommandLine(int argc, char* argv[], const CommandSet& commands)
+{
+    // Only the first byte of the first argument selects, lower case only.
+    char letter = argc >= 2 ? argv[1][0] : '\0';
+    if (letter != 'e' && letter != 'd' && letter != 't') {
+        std::printf(usageText, argc >= 1 && argv[0] != nullptr ? argv[0] : "lumtra");
+        std::fflush(stdout);
+        return 1;
+    }
+
+    std::string fileName = ResolveFileName("igo.db");
+    std::u16string wideName(fileName.begin(), fileName.end());  // the name is ASCII
+    if (database.Open(wideName.c_str()) != 0)
+        return 1;
+
+    SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
+
+    int result;
+    if (letter == 'e')
+        result = commands.encode();
+    else if (letter == 'd')
+        result = commands.decode();
+    else
+        result = commands.tracks();
+    std::fflush(stdout);
+    return result != 0 ? 0 : 1;
+}

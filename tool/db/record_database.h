@@ -1,0 +1,111 @@
+#ifndef LUMTRA_DB_RECORD_DATABASE_H
+#define LUMTRA_DB_RECORD_DATABASE_H
+
+#include <cstdint>
+
+#include "db/ptr_list.h"
+
+// The SQLite header stays out of our headers.
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One selected row: ROWID, F1, F2 and an owned copy of HDR.
+struct RowInfo {
+    RowInfo() = default;
+    ~RowInfo() { delete[] hdr; }
+    RowInfo(const RowInfo&) = delete;
+    RowInfo& operator=(const RowInfo&) = delete;
+
+    int32_t rowId = -1;
+    int32_t f1 = 0;
+    int32_t f2 = 0;
+    int32_t hdrLength = 0;
+    uint8_t* hdr = nullptr;
+};
+
+// Condition operators of SelectRows; the first condition tests F1, the second F2.
+enum ConditionOp {
+    NoCondition = 0,
+    Equal = 1,
+    NotEqual = 2,
+    Less = 3,
+    Greater = 4,
+    LessOrEqual = 5,
+    GreaterOrEqual = 6,
+    Between = 7,
+    Outside = 8,
+};
+
+// Called by ForEachRow for each result row; 0 goes on, nonzero stops the
+// enumeration and becomes its result.
+typedef int (*RowCallback)(void* user, sqlite3_stmt* statement);
+
+// The tables of iGO.db that the tool uses, in this order.
+enum TableIndex { PoiGroupTable = 0, PoiLabelTable = 1, TrackTable = 2 };
+extern const char* const tableNames[3];
+
+// The only wrapper of an SQLite connection and of every SQL statement of the
+// converter. Every table has the five columns ID, F1, F2, HDR, DATA.
+//
+// Results: 0 for success, otherwise the library's result code (101 when a
+// lookup finds no row). Statements are formatted into fixed buffers; one that
+// would not fit is not run and the operation returns SQLITE_TOOBIG (18).
+// Every statement is finalized before its operation returns.
+//
+// Blobs are bound without copying: the caller's buffer must stay valid for the
+// duration of the call, and need not live longer.
+class RecordDatabase {
+public:
+    RecordDatabase();
+    ~RecordDatabase();
+    RecordDatabase(const RecordDatabase&) = delete;
+    RecordDatabase& operator=(const RecordDatabase&) = delete;
+
+    int Open(const char16_t* fileName);
+    int Close();
+    int Execute(const char* statement);
+
+    int CreateTable(const char* table);
+    int DropTable(const char* table);
+    int ClearTable(const char* table);
+    int Vacuum();
+    int TryVacuum();
+
+    int InsertRow(const char* table, int32_t f1, int32_t f2, const uint8_t* hdr, int32_t hdrLength,
+                  const uint8_t* data, int32_t dataLength, int32_t* newRowId);
+    int UpdateRow(const char* table, int32_t rowId, int32_t f1, int32_t f2, const uint8_t* hdr,
+                  int32_t hdrLength, const uint8_t* data, int32_t dataLength);
+    int UpdateFields(const char* table, int32_t rowId, int32_t f1, int32_t f2);
+    int UpdateHeader(const char* table, int32_t rowId, const uint8_t* hdr, int32_t hdrLength);
+    int UpdateData(const char* table, int32_t rowId, const uint8_t* data, int32_t dataLength);
+    int DeleteRow(const char* table, int32_t rowId);
+
+    // The DATA copy is a new array (new[]) owned by the caller.
+    int ReadData(const char* table, int32_t rowId, uint8_t** data, int32_t* length);
+    int SelectByKey1(const char* table, int32_t key, uint8_t** data, int32_t* length, int32_t* rowId);
+
+    int SelectRows(const char* table, PtrList<RowInfo>* list, int f1Op, int32_t f1First, int32_t f1Second,
+                   int f2Op, int32_t f2First, int32_t f2Second);
+    int SelectRow(const char* table, RowInfo** row, int32_t rowId);
+    int ForEachRow(const char* statement, RowCallback callback, void* user);
+    // Writes the condition text for one field into output (64 bytes); nothing
+    // for an operator outside 1 to 8.
+    static void FormatCondition(char* output, int field, int op, int32_t first, int32_t second);
+
+    int ListTables(PtrList<char>* list);
+    int TableExists(const char* table);
+
+    int BeginTransaction();
+    int Commit();
+    int Rollback();
+
+    // The library's English text for a result code.
+    static const char* ErrorText(int code);
+
+    sqlite3* Connection() const { return connection; }
+
+private:
+    sqlite3* connection;
+};
+
+#endif

@@ -1,0 +1,37 @@
+#include "file_names.h"
+
+#include <sys/stat.h>
+
+#include "text/ascii_case.h"
+
+#ifdef _WIN32
+// The Windows file system already ignores letter case.
+std::string ResolveFileName(const char* name)
+{
+    return name;
+}
+#else
+#include <dirent.h>
+
+std::string ResolveFileName(const char* name)
+{
+    struct stat info;
+    if (stat(name, &info) == 0)
+        return name;
+    std::string found = name;
+    DIR* directory = opendir(".");
+    if (directory == nullptr)
+        return found;
+    // Of several matches take the smallest name, so the choice does not depend
+    // on the order in which the directory lists its entries.
+    bool matched = false;
+    while (struct dirent* entry = readdir(directory)) {
+        if (AsciiEqualNoCase(entry->d_name, name) && (!matched || found.compare(entry->d_name) > 0)) {
+            found = entry->d_name;
+            matched = true;
+        }
+    }
+    closedir(directory);
+    return found;
+}
+#endif

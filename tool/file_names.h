@@ -1,0 +1,13 @@
+#ifndef LUMTRA_FILE_NAMES_H
+#define LUMTRA_FILE_NAMES_H
+
+#include <string>
+
+// The tool's files have fixed names ("igo.db", "igo.kml", "igo.gpx") and were
+// made for a file system that ignores letter case, where "iGO.db" and
+// "igo.db" are one file. On a case-sensitive file system this gives the name
+// of an existing file of the working directory that equals name with ASCII
+// case ignored, the exact name preferred; when there is none, name itself.
+std::string ResolveFileName(const char* name);
+
+#endif

@@ -1,0 +1,7 @@
+#include "gpx/export_tracks.h"
+
+// Placeholder until the command is built.
+int ExportTracks()
+{
+    return 0;
+}

@@ -1,0 +1,13 @@
+#ifndef LUMTRA_KML_DECODE_TO_KML_H
+#define LUMTRA_KML_DECODE_TO_KML_H
+
+// Command d: the POI tables of igo.db into igo.kml.
+// Returns nonzero on success, 0 on failure (after printing its message).
+int DecodeToKml();
+
+// Fill groupList / labelList from the open database. 0 on success, else the
+// database result code of the failure.
+int LoadGroups();
+int LoadLabels();
+
+#endif

@@ -1,0 +1,10 @@
+#include "command_line.h"
+#include "gpx/export_tracks.h"
+#include "kml/decode_to_kml.h"
+#include "kml/encode_from_kml.h"
+
+int main(int argc, char* argv[])
+{
+    const CommandSet commands = {DecodeToKml, EncodeFromKml, ExportTracks};
+    return RunCommandLine(argc, argv, commands);
+}

@@ -1,0 +1,74 @@
+#ifndef LUMTRA_RECORDS_BIT_STREAM_H
+#define LUMTRA_RECORDS_BIT_STREAM_H
+
+#include <cstdint>
+
+// Bit streams of the POI records: fields of 1 to 32 bits, least significant bit
+// first, in a byte block read as little-endian 32-bit words. Bit k of the stream
+// is bit k % 8 of byte k / 8.
+
+// Holder of one byte block. Frees a block it still holds when destroyed
+// (delete[]); Release hands the block back and leaves the holder empty.
+class BlobBuffer {
+public:
+    BlobBuffer();
+    virtual ~BlobBuffer();
+    BlobBuffer(const BlobBuffer&) = delete;
+    BlobBuffer& operator=(const BlobBuffer&) = delete;
+
+    void Set(uint8_t* data, int32_t size);
+    uint8_t* Release();
+    const uint8_t* Data() const { return data; }
+    int32_t Size() const { return size; }
+
+private:
+    uint8_t* data;
+    int32_t size;
+};
+
+// Reads fields from the block of a BlobBuffer, which must outlive the reader.
+// No byte at or past the block's size is ever read: missing bytes read as zero.
+class BitReader {
+public:
+    explicit BitReader(const BlobBuffer& source);
+
+    uint32_t ReadBits(int n);  // 1 <= n <= 32
+    uint8_t Read8();
+    uint16_t Read16();
+    uint32_t Read32();
+
+private:
+    void LoadNextWord();
+    uint32_t WordAt(int32_t index) const;
+
+    const BlobBuffer& source;
+    int32_t wordIndex;
+    uint8_t bitPosition;
+    uint32_t currentWord;
+};
+
+// Packs fields into a caller's buffer, which it never frees or reallocates.
+// A write fits while the bit just after it lies inside the buffer; a write that
+// does not fit writes nothing, and the writer stays overflowed from then on.
+class BitWriter {
+public:
+    BitWriter(uint8_t* buffer, int32_t capacity);
+
+    void WriteBits(uint32_t value, int n);  // 1 <= n <= 32
+    void Write8(uint32_t value);
+    void Write16(uint32_t value);
+    void Write32(uint32_t value);
+    uint32_t BitPosition() const { return bitPosition; }
+    bool Overflowed() const { return overflowed; }
+
+private:
+    uint8_t* buffer;
+    int32_t capacity;
+    uint32_t bitPosition;
+    bool overflowed;
+};
+
+// The smallest multiple of 4 not below n (n >= 0).
+int32_t RoundUp4(int32_t n);
+
+#endif

@@ -1,0 +1,37 @@
+#ifndef LUMTRA_RECORDS_POI_LABEL_H
+#define LUMTRA_RECORDS_POI_LABEL_H
+
+#include <cstdint>
+
+// One POI label (point): a row of WPOILABEL_V1, whose DATA holds the packed
+// record. The label owns both texts (new[]/delete[]).
+class PoiLabel {
+public:
+    PoiLabel();
+    ~PoiLabel();
+    PoiLabel(const PoiLabel&) = delete;
+    PoiLabel& operator=(const PoiLabel&) = delete;
+
+    // Takes ownership of both texts (either may be null).
+    void InitNew(int32_t groupIndex, char16_t* name, char16_t* description, int32_t longitude,
+                 int32_t latitude);
+    void ReadFrom(const uint8_t* blob, int32_t length);
+    int32_t WriteTo(uint8_t* buffer, int32_t capacity) const;
+
+    uint8_t headerByte = 0;
+    uint8_t attrB = 0;
+    int32_t identifier = 0;
+    int32_t f2Value = 0;
+    uint32_t attrA = 0;
+    int32_t rowId = 0;
+    int32_t groupIndex = 0;
+    uint32_t flags = 0;
+    int32_t longitude = 0;  // units of 2^-23 degree, east positive
+    int32_t latitude = 0;   // units of 2^-23 degree, north positive
+    uint32_t attrC = 0;
+    uint32_t attrD = 0;
+    char16_t* name = nullptr;
+    char16_t* description = nullptr;
+};
+
+#endif
