@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "db/database_error.h"
 #include "file_names.h"
 #include "process_objects.h"
 #include "random_generator.h"
@@ -30,8 +31,14 @@ int RunCommandLine(int argc, char* argv[], const CommandSet& commands)
 
     std::string fileName = ResolveFileName("igo.db");
     std::u16string wideName(fileName.begin(), fileName.end());  // the name is ASCII
-    if (database.Open(wideName.c_str()) != 0)
+    // A database that cannot be opened (not a database, locked, unreadable)
+    // is reported like every other database failure.
+    int code = database.Open(wideName.c_str());
+    if (code != 0) {
+        ReportDatabaseError(code);
+        std::fflush(stdout);
         return 1;
+    }
 
     SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
 

@@ -1,0 +1,95 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "file_bytes.h"
+#include "run_tool.h"
+#include "temp_dir.h"
+
+namespace {
+
+const char kUsageTail[] =
+    " [d|e|t]\n"
+    "  d: decode iGO.db file into iGO.kml\n"
+    "  e: encode iGO.kml into exising iGO.db\n"
+    "  t: export tracks from iGO.db to iGO.gpx";
+
+TEST(CommandLine, PrintsTheUsageWithTheInvocationNameForUnknownLetters)
+{
+    TempDir dir;
+    const std::vector<std::vector<std::string>> argumentLists = {{}, {""}, {"D"}, {"E"}, {"T"}, {"x"}, {"-d"}};
+    for (const auto& args : argumentLists) {
+        ToolRun run = RunProgram(ToolPath(), args, dir.Path(), "./some/dir/lumtra.exe");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.output, std::string("Usage: ./some/dir/lumtra.exe") + kUsageTail);
+        // The database is not opened, so none is created.
+        EXPECT_FALSE(FileExists(dir.File("igo.db")));
+    }
+}
+
+TEST(CommandLine, FirstLetterSelectsAndFurtherArgumentsAreIgnored)
+{
+    TempDir dir;
+    // "tracks" and "t" with extra arguments both export tracks and create the
+    // missing database on open.
+    ToolRun run = RunTool({"tracks", "whatever", "else"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(FileExists(dir.File("igo.db")));
+    EXPECT_TRUE(FileExists(dir.File("igo.gpx")));
+}
+
+TEST(CommandLine, FindsTheDatabaseWhateverItsLetterCase)
+{
+    TempDir dir;
+    ASSERT_EQ(RunTool({"t"}, dir.Path()).exitCode, 0);
+    ASSERT_EQ(std::rename(dir.File("igo.db").c_str(), dir.File("iGO.DB").c_str()), 0);
+    ToolRun run = RunTool({"d"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(FileExists(dir.File("igo.db")));
+}
+
+TEST(CommandLine, ADatabaseThatCannotBeOpenedFailsWithItsMessage)
+{
+    TempDir dir;
+    WriteFileBytes(dir.File("igo.db"), std::string(4096, 'x'));
+    ToolRun run = RunTool({"d"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "Database error: file is not a database (code 26)\n");
+    EXPECT_FALSE(FileExists(dir.File("igo.kml")));
+}
+
+// The exit code follows the routine's result: any nonzero value is success.
+int returnsSeven() { return 7; }
+int returnsZero() { return 0; }
+int calledWith = 0;
+int recordDecode() { calledWith = 'd'; return 1; }
+int recordEncode() { calledWith = 'e'; return 1; }
+int recordTracks() { calledWith = 't'; return 1; }
+
+TEST(CommandLine, MapsTheRoutinesResultToTheExitCode)
+{
+    TempDir dir;
+    char name[] = "lumtra";
+    char letter[] = "d";
+    char* argv[] = {name, letter, nullptr};
+    EXPECT_EQ(RunCommandLine(2, argv, CommandSet{returnsSeven, returnsZero, returnsZero}), 0);
+    EXPECT_EQ(RunCommandLine(2, argv, CommandSet{returnsZero, returnsSeven, returnsSeven}), 1);
+
+    const CommandSet recorders = {recordDecode, recordEncode, recordTracks};
+    const struct {
+        const char* word;
+        int routine;
+    } words[] = {{"decode", 'd'}, {"export", 'e'}, {"tracks", 't'}};
+    for (const auto& w : words) {
+        std::string word = w.word;
+        char* wordArgv[] = {name, word.data(), nullptr};
+        calledWith = 0;
+        EXPECT_EQ(RunCommandLine(2, wordArgv, recorders), 0);
+        EXPECT_EQ(calledWith, w.routine) << w.word;
+    }
+}
+
+}  // namespace

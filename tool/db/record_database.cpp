@@ -1,0 +1,462 @@
+#include "db/record_database.h"
+
+#include <sqlite3.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+const char* const tableNames[3] = {"WPOIGLOUP_V1", "WPOILABEL_V1", "TRACKS_V1"};
+
+namespace {
+
+// Formats a statement into a fixed buffer. A statement that would not fit is
+// never run: the caller returns SQLITE_TOOBIG instead of a cut statement.
+bool FormatStatement(char* buffer, size_t size, const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    int length = std::vsnprintf(buffer, size, format, arguments);
+    va_end(arguments);
+    return length >= 0 && static_cast<size_t>(length) < size;
+}
+
+// Binds a blob without copying (SQLITE_STATIC): every statement runs to its end
+// before the operation returns, so the caller's bytes need only live for the
+// call. A null pointer binds NULL; a pointer with length 0 an empty blob.
+int BindBlob(sqlite3_stmt* statement, int index, const uint8_t* bytes, int32_t length)
+{
+    if (bytes == nullptr)
+        return sqlite3_bind_null(statement, index);
+    return sqlite3_bind_blob(statement, index, bytes, length, SQLITE_STATIC);
+}
+
+// Copies column `column` of the current row into a new array (also for NULL:
+// an empty array of length 0).
+bool CopyBlobColumn(sqlite3_stmt* statement, int column, uint8_t** data, int32_t* length)
+{
+    const void* bytes = sqlite3_column_blob(statement, column);
+    int32_t size = sqlite3_column_bytes(statement, column);
+    uint8_t* copy = new (std::nothrow) uint8_t[size > 0 ? size : 0];
+    if (copy == nullptr)
+        return false;
+    if (size > 0)
+        std::memcpy(copy, bytes, static_cast<size_t>(size));
+    *data = copy;
+    *length = size;
+    return true;
+}
+
+int CollectRow(void* user, sqlite3_stmt* statement)
+{
+    PtrList<RowInfo>* list = static_cast<PtrList<RowInfo>*>(user);
+    RowInfo* row = new (std::nothrow) RowInfo;
+    if (row == nullptr)
+        return SQLITE_NOMEM;
+    row->rowId = sqlite3_column_int(statement, 0);
+    row->f1 = sqlite3_column_int(statement, 1);
+    row->f2 = sqlite3_column_int(statement, 2);
+    if (sqlite3_column_type(statement, 3) != SQLITE_NULL) {
+        if (!CopyBlobColumn(statement, 3, &row->hdr, &row->hdrLength)) {
+            delete row;
+            return SQLITE_NOMEM;
+        }
+    }
+    if (list->Add(row) < 0) {
+        delete row;
+        return SQLITE_NOMEM;
+    }
+    return 0;
+}
+
+}  // namespace
+
+RecordDatabase::RecordDatabase() : connection(nullptr) {}
+
+RecordDatabase::~RecordDatabase()
+{
+    Close();
+}
+
+int RecordDatabase::Open(const char16_t* fileName)
+{
+    if (connection != nullptr)
+        return 0;
+    // The handle is kept even when the open fails, so that Close releases it.
+    sqlite3_open16(fileName, &connection);
+    if (connection == nullptr)
+        return SQLITE_NOMEM;
+    int code = sqlite3_errcode(connection);
+    if (code != 0)
+        return code;
+    Execute("PRAGMA synchronous = on;");
+    return sqlite3_errcode(connection);
+}
+
+int RecordDatabase::Close()
+{
+    if (connection == nullptr)
+        return 0;
+    if (sqlite3_close(connection) != 0) {
+        int code = sqlite3_errcode(connection);
+        if (code != 0)
+            return code;  // a statement is still open: keep the handle
+    }
+    connection = nullptr;
+    return 0;
+}
+
+int RecordDatabase::Execute(const char* statementText)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, statementText, -1, &statement, nullptr) != 0) {
+        sqlite3_finalize(statement);
+        return sqlite3_errcode(connection);
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+    }
+    return sqlite3_finalize(statement);
+}
+
+int RecordDatabase::CreateTable(const char* table)
+{
+    char text[516];
+    if (!FormatStatement(text, sizeof text,
+                         "CREATE TABLE %s( ID INTEGER NOT NULL, F1 INTEGER, F2 INTEGER, HDR BLOB, DATA BLOB, "
+                         "CONSTRAINT %s_PK PRIMARY KEY (ID) );",
+                         table, table))
+        return SQLITE_TOOBIG;
+    int result = Execute(text);
+    return result != 0 ? result : sqlite3_errcode(connection);
+}
+
+int RecordDatabase::DropTable(const char* table)
+{
+    char text[516];
+    if (!FormatStatement(text, sizeof text, "DROP TABLE %s;", table))
+        return SQLITE_TOOBIG;
+    int result = Execute(text);
+    return result != 0 ? result : sqlite3_errcode(connection);
+}
+
+int RecordDatabase::ClearTable(const char* table)
+{
+    char text[516];
+    if (!FormatStatement(text, sizeof text, "DELETE FROM %s;", table))
+        return SQLITE_TOOBIG;
+    if (Execute(text) != 0)
+        return CreateTable(table);
+    return 0;
+}
+
+int RecordDatabase::Vacuum()
+{
+    int result = Execute("VACUUM;");
+    return result != 0 ? result : sqlite3_errcode(connection);
+}
+
+int RecordDatabase::TryVacuum()
+{
+    return sqlite3_exec(connection, "vacuum", nullptr, nullptr, nullptr) == 0 ? 1 : 0;
+}
+
+int RecordDatabase::InsertRow(const char* table, int32_t f1, int32_t f2, const uint8_t* hdr, int32_t hdrLength,
+                              const uint8_t* data, int32_t dataLength, int32_t* newRowId)
+{
+    char text[260];
+    if (!FormatStatement(text, sizeof text, "insert into %s (F1, F2, HDR, DATA) values (%d, %d,?,?)", table, f1,
+                         f2))
+        return SQLITE_TOOBIG;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, text, -1, &statement, nullptr) != 0) {
+        sqlite3_finalize(statement);
+        return sqlite3_errcode(connection);
+    }
+    int result = BindBlob(statement, 1, hdr, hdrLength);
+    if (result == 0)
+        result = BindBlob(statement, 2, data, dataLength);
+    if (result != 0) {
+        sqlite3_finalize(statement);
+        return result;
+    }
+    result = sqlite3_step(statement);
+    if (result != SQLITE_DONE) {
+        sqlite3_finalize(statement);
+        return result;
+    }
+    if (newRowId != nullptr)
+        *newRowId = static_cast<int32_t>(sqlite3_last_insert_rowid(connection));
+    return sqlite3_finalize(statement);
+}
+
+namespace {
+
+// The update operations store NULL for a null pointer and for length 0.
+int BindUpdateBlob(sqlite3_stmt* statement, int index, const uint8_t* bytes, int32_t length)
+{
+    if (bytes == nullptr || length == 0)
+        return sqlite3_bind_null(statement, index);
+    return sqlite3_bind_blob(statement, index, bytes, length, SQLITE_STATIC);
+}
+
+struct BlobArgument {
+    const uint8_t* bytes;
+    int32_t length;
+};
+
+int RunUpdate(sqlite3* connection, const char* text, const BlobArgument* blobs, int blobCount)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, text, -1, &statement, nullptr) != 0) {
+        sqlite3_finalize(statement);
+        return sqlite3_errcode(connection);
+    }
+    for (int i = 0; i < blobCount; ++i) {
+        int result = BindUpdateBlob(statement, i + 1, blobs[i].bytes, blobs[i].length);
+        if (result != 0) {
+            sqlite3_finalize(statement);
+            return result;
+        }
+    }
+    int result = sqlite3_step(statement);
+    int finalized = sqlite3_finalize(statement);
+    if (result != SQLITE_DONE)
+        return finalized != 0 ? finalized : result;
+    return 0;
+}
+
+}  // namespace
+
+int RecordDatabase::UpdateRow(const char* table, int32_t rowId, int32_t f1, int32_t f2, const uint8_t* hdr,
+                              int32_t hdrLength, const uint8_t* data, int32_t dataLength)
+{
+    char text[256];
+    if (!FormatStatement(text, sizeof text, "update %s SET F1=%d,F2=%d,HDR=?,DATA=? where ROWID=%d;", table, f1, f2,
+                         rowId))
+        return SQLITE_TOOBIG;
+    const BlobArgument blobs[2] = {{hdr, hdrLength}, {data, dataLength}};
+    return RunUpdate(connection, text, blobs, 2);
+}
+
+int RecordDatabase::UpdateFields(const char* table, int32_t rowId, int32_t f1, int32_t f2)
+{
+    char text[260];
+    if (!FormatStatement(text, sizeof text, "update %s SET F1=%d, F2=%d where ROWID=%d;", table, f1, f2, rowId))
+        return SQLITE_TOOBIG;
+    int result = Execute(text);
+    return result != 0 ? result : sqlite3_errcode(connection);
+}
+
+int RecordDatabase::UpdateHeader(const char* table, int32_t rowId, const uint8_t* hdr, int32_t hdrLength)
+{
+    char text[256];
+    if (!FormatStatement(text, sizeof text, "update %s SET HDR=? where ROWID=%d;", table, rowId))
+        return SQLITE_TOOBIG;
+    const BlobArgument blob = {hdr, hdrLength};
+    return RunUpdate(connection, text, &blob, 1);
+}
+
+int RecordDatabase::UpdateData(const char* table, int32_t rowId, const uint8_t* data, int32_t dataLength)
+{
+    char text[256];
+    if (!FormatStatement(text, sizeof text, "update %s SET DATA=? where ROWID=%d;", table, rowId))
+        return SQLITE_TOOBIG;
+    const BlobArgument blob = {data, dataLength};
+    return RunUpdate(connection, text, &blob, 1);
+}
+
+int RecordDatabase::DeleteRow(const char* table, int32_t rowId)
+{
+    char text[260];
+    if (!FormatStatement(text, sizeof text, "DELETE FROM %s where ROWID=%d;", table, rowId))
+        return SQLITE_TOOBIG;
+    return Execute(text);
+}
+
+namespace {
+
+// Steps a one-row lookup whose DATA is in column dataColumn (and ROWID in
+// column 0 when rowId is given). The outputs are written only when a row was
+// read; 101 when there is none.
+int ReadOneBlob(sqlite3* connection, const char* text, int dataColumn, uint8_t** data, int32_t* length,
+                int32_t* rowId)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, text, -1, &statement, nullptr) != 0) {
+        sqlite3_finalize(statement);
+        return sqlite3_errcode(connection);
+    }
+    int result = sqlite3_step(statement);
+    if (result != SQLITE_ROW) {
+        int finalized = sqlite3_finalize(statement);
+        return result == SQLITE_DONE || finalized == 0 ? result : finalized;
+    }
+    if (rowId != nullptr)
+        *rowId = sqlite3_column_int(statement, 0);
+    if (!CopyBlobColumn(statement, dataColumn, data, length)) {
+        sqlite3_finalize(statement);
+        return SQLITE_NOMEM;
+    }
+    sqlite3_finalize(statement);
+    return 0;
+}
+
+}  // namespace
+
+int RecordDatabase::ReadData(const char* table, int32_t rowId, uint8_t** data, int32_t* length)
+{
+    char text[256];
+    if (!FormatStatement(text, sizeof text, "select DATA from %s WHERE ROWID=%d", table, rowId))
+        return SQLITE_TOOBIG;
+    return ReadOneBlob(connection, text, 0, data, length, nullptr);
+}
+
+int RecordDatabase::SelectByKey1(const char* table, int32_t key, uint8_t** data, int32_t* length, int32_t* rowId)
+{
+    char text[256];
+    if (!FormatStatement(text, sizeof text, "select ROWID, DATA from %s WHERE key1=%d", table, key))
+        return SQLITE_TOOBIG;
+    return ReadOneBlob(connection, text, 1, data, length, rowId);
+}
+
+int RecordDatabase::ForEachRow(const char* statementText, RowCallback callback, void* user)
+{
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(connection, statementText, -1, &statement, nullptr);
+    int code = sqlite3_errcode(connection);
+    if (code != 0 || statement == nullptr) {
+        sqlite3_finalize(statement);
+        return code != 0 ? code : SQLITE_MISUSE;
+    }
+    int result;
+    for (;;) {
+        result = sqlite3_step(statement);
+        if (result != SQLITE_ROW)
+            break;
+        result = callback(user, statement);
+        if (result != 0)
+            break;
+    }
+    int finalized = sqlite3_finalize(statement);
+    if (result == SQLITE_DONE)
+        return 0;
+    // A failing step reports its generic code; finalize gives the specific one.
+    return (result == SQLITE_ERROR && finalized != 0) ? finalized : result;
+}
+
+void RecordDatabase::FormatCondition(char* output, int field, int op, int32_t first, int32_t second)
+{
+    const size_t size = 64;
+    switch (op) {
+    case Equal: std::snprintf(output, size, "F%d=%d", field, first); break;
+    case NotEqual: std::snprintf(output, size, "F%d<>%d", field, first); break;
+    case Less: std::snprintf(output, size, "F%d<%d", field, first); break;
+    case Greater: std::snprintf(output, size, "F%d>%d", field, first); break;
+    case LessOrEqual: std::snprintf(output, size, "F%d<=%d", field, first); break;
+    case GreaterOrEqual: std::snprintf(output, size, "F%d>=%d", field, first); break;
+    case Between: std::snprintf(output, size, "F%d>=%d AND F%d<=%d", field, first, field, second); break;
+    case Outside: std::snprintf(output, size, "(F%d<%d OR F%d>%d)", field, first, field, second); break;
+    default: break;
+    }
+}
+
+int RecordDatabase::SelectRows(const char* table, PtrList<RowInfo>* list, int f1Op, int32_t f1First,
+                               int32_t f1Second, int f2Op, int32_t f2First, int32_t f2Second)
+{
+    // An unknown operator would leave a hole in the statement's condition.
+    if (f1Op < NoCondition || f1Op > Outside || f2Op < NoCondition || f2Op > Outside)
+        return SQLITE_MISUSE;
+    list->Clear();
+    char first[64] = "";
+    char second[64] = "";
+    if (f1Op != NoCondition)
+        FormatCondition(first, 1, f1Op, f1First, f1Second);
+    if (f2Op != NoCondition)
+        FormatCondition(second, 2, f2Op, f2First, f2Second);
+    bool any = f1Op != NoCondition || f2Op != NoCondition;
+    bool both = f1Op != NoCondition && f2Op != NoCondition;
+    char text[256];
+    if (!FormatStatement(text, sizeof text, "select ROWID, F1, F2, HDR from %s%s %s %s %s", table,
+                         any ? " WHERE" : "", first, both ? "AND" : "", second))
+        return SQLITE_TOOBIG;
+    return ForEachRow(text, CollectRow, list);
+}
+
+int RecordDatabase::SelectRow(const char* table, RowInfo** row, int32_t rowId)
+{
+    char text[260];
+    if (!FormatStatement(text, sizeof text, "select ROWID, F1, F2, HDR from %s WHERE ROWID=%d", table, rowId))
+        return SQLITE_TOOBIG;
+    PtrList<RowInfo> collected(0);
+    int result = ForEachRow(text, CollectRow, &collected);
+    if (result == 0)
+        *row = collected.Count() > 0 ? collected.At(0) : nullptr;
+    else
+        for (int32_t i = 0; i < collected.Count(); ++i)
+            delete collected.At(i);
+    return result;
+}
+
+int RecordDatabase::ListTables(PtrList<char>* list)
+{
+    list->Clear();
+    char** result = nullptr;
+    int rows = 0;
+    int columns = 0;
+    sqlite3_get_table(connection, "select name from sqlite_master where type='table'", &result, &rows, &columns,
+                      nullptr);
+    int code = sqlite3_errcode(connection);
+    if (code != 0) {
+        sqlite3_free_table(result);
+        return code;
+    }
+    // Row 0 holds the column heading. The names are copied into arrays of our
+    // own, since the list releases its texts with delete[].
+    for (int i = 1; i <= rows; ++i) {
+        const char* name = result[i * columns];
+        if (name == nullptr)
+            continue;
+        size_t size = std::strlen(name) + 1;
+        char* copy = new (std::nothrow) char[size];
+        if (copy == nullptr) {
+            sqlite3_free_table(result);
+            return SQLITE_NOMEM;
+        }
+        std::memcpy(copy, name, size);
+        if (list->Add(copy) < 0) {
+            delete[] copy;
+            sqlite3_free_table(result);
+            return SQLITE_NOMEM;
+        }
+    }
+    sqlite3_free_table(result);
+    return 0;
+}
+
+int RecordDatabase::TableExists(const char* table)
+{
+    PtrList<char> names;
+    ListTables(&names);
+    return names.FindNoCase(table) != nullptr ? 1 : 0;
+}
+
+int RecordDatabase::BeginTransaction()
+{
+    return Execute("begin transaction");
+}
+
+int RecordDatabase::Commit()
+{
+    return Execute("commit");
+}
+
+int RecordDatabase::Rollback()
+{
+    return Execute("rollback");
+}
+
+const char* RecordDatabase::ErrorText(int code)
+{
+    return sqlite3_errstr(code);
+}
