@@ -175,7 +175,7 @@ const std::string kMixedKml =
     "      </Point>\n"
     "    </Placemark>\n"
     "    <Placemark>\n"
-    "      <name>\xED\xA0\xBD\xED\xB8\x80</name>\n"
+    "      <name>\xF0\x9F\x98\x80</name>\n"
     "      <description></description>\n"
     "      <Point>\n"
     "        <coordinates>-0.000000,1.471720,0</coordinates>\n"
@@ -216,7 +216,7 @@ TEST(DecodeToKml, WritesWellFormedXmlForTextsWithMarkupCharacters)
         poi.AddGroup(GroupBlob(u"<Folder> & </Folder>"));
         poi.AddGroup(GroupBlob(nullptr));
         poi.AddLabel(0, LabelBlob(0, 8, -8388608, 8388608, u"]]> & <![CDATA[", u"a\nb <c/> &amp; \"q\" 'r'"));
-        poi.AddLabel(0, LabelBlob(0, 8, 0, 0, u"\u00c9vora \u20ac", nullptr));
+        poi.AddLabel(0, LabelBlob(0, 8, 0, 0, u"\u00c9vora \u20ac \U0001F600", nullptr));
         poi.AddLabel(1, LabelBlob(1, 8, 0, 0, nullptr, u"&"));
     }
     ASSERT_EQ(RunTool({"d"}, dir.Path()).exitCode, 0);
