@@ -279,6 +279,20 @@ namespace {
 // Steps a one-row lookup whose DATA is in column dataColumn (and ROWID in
 // column 0 when rowId is given). The outputs are written only when a row was
 // read; 101 when there is none.
+struct DataPass {
+    DataCallback callback;
+    void* user;
+};
+
+int PassRowData(void* user, sqlite3_stmt* statement)
+{
+    const DataPass* pass = static_cast<const DataPass*>(user);
+    // The blob pointer first, then the length of those same bytes.
+    const uint8_t* data = static_cast<const uint8_t*>(sqlite3_column_blob(statement, 1));
+    int32_t length = sqlite3_column_bytes(statement, 1);
+    return pass->callback(pass->user, sqlite3_column_int(statement, 0), data, length);
+}
+
 int ReadOneBlob(sqlite3* connection, const char* text, int dataColumn, uint8_t** data, int32_t* length,
                 int32_t* rowId)
 {
@@ -310,6 +324,15 @@ int RecordDatabase::ReadData(const char* table, int32_t rowId, uint8_t** data, i
     if (!FormatStatement(text, sizeof text, "select DATA from %s WHERE ROWID=%d", table, rowId))
         return SQLITE_TOOBIG;
     return ReadOneBlob(connection, text, 0, data, length, nullptr);
+}
+
+int RecordDatabase::ReadAllData(const char* table, DataCallback callback, void* user)
+{
+    char text[256];
+    if (!FormatStatement(text, sizeof text, "select ROWID, DATA from %s", table))
+        return SQLITE_TOOBIG;
+    DataPass pass = {callback, user};
+    return ForEachRow(text, PassRowData, &pass);
 }
 
 int RecordDatabase::SelectByKey1(const char* table, int32_t key, uint8_t** data, int32_t* length, int32_t* rowId)

@@ -40,6 +40,11 @@ enum ConditionOp {
 // enumeration and becomes its result.
 typedef int (*RowCallback)(void* user, sqlite3_stmt* statement);
 
+// Called by ReadAllData for each row with its ROWID and its DATA, which are
+// lent for the duration of the call only (null with length 0 for NULL). 0 goes
+// on, nonzero stops the pass and becomes its result.
+typedef int (*DataCallback)(void* user, int32_t rowId, const uint8_t* data, int32_t length);
+
 // The tables of iGO.db that the tool uses, in this order.
 enum TableIndex { PoiGroupTable = 0, PoiLabelTable = 1, TrackTable = 2 };
 extern const char* const tableNames[3];
@@ -83,6 +88,13 @@ public:
     // The DATA copy is a new array (new[]) owned by the caller.
     int ReadData(const char* table, int32_t rowId, uint8_t** data, int32_t* length);
     int SelectByKey1(const char* table, int32_t key, uint8_t** data, int32_t* length, int32_t* rowId);
+
+    // Every row's ROWID and DATA in one pass, in ascending ROWID: the rows
+    // that SelectRows without conditions lists, each with what ReadData would
+    // give for it, without a statement per row or a copy of each blob. Runs
+    // "select ROWID, DATA from %s", prepared once for all the rows of the
+    // call and finalized before it returns. Result as ForEachRow.
+    int ReadAllData(const char* table, DataCallback callback, void* user);
 
     int SelectRows(const char* table, PtrList<RowInfo>* list, int f1Op, int32_t f1First, int32_t f1Second,
                    int f2Op, int32_t f2First, int32_t f2Second);
