@@ -37,9 +37,40 @@ public:
 
     // 1 <= n <= 32; any other n reads nothing and gives 0.
     uint32_t ReadBits(int n);
-    uint8_t Read8();
-    uint16_t Read16();
-    uint32_t Read32();
+    // The byte-aligned fields of the POI records mostly lie inside the current
+    // word; those reads are inline, since a decode reads millions of them.
+    uint8_t Read8()
+    {
+        if (bitPosition < 24) {
+            uint8_t value = static_cast<uint8_t>(currentWord >> bitPosition);
+            bitPosition = static_cast<uint8_t>(bitPosition + 8);
+            return value;
+        }
+        return static_cast<uint8_t>(ReadBits(8));
+    }
+    uint16_t Read16()
+    {
+        if (bitPosition < 16) {
+            uint16_t value = static_cast<uint16_t>(currentWord >> bitPosition);
+            bitPosition = static_cast<uint8_t>(bitPosition + 16);
+            return value;
+        }
+        return static_cast<uint16_t>(ReadBits(16));
+    }
+    uint32_t Read32()
+    {
+        if (bitPosition == 0) {
+            uint32_t value = currentWord;
+            LoadNextWord();
+            return value;
+        }
+        return ReadBits(32);
+    }
+
+    // count Read16 in a row into out: the same values and the same position
+    // afterwards, with the bytes taken straight from the block when the
+    // reader stands on a byte boundary (every text of the POI records does).
+    void Read16Units(char16_t* out, int32_t count);
 
 private:
     void LoadNextWord();
