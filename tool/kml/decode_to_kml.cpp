@@ -26,19 +26,17 @@ const size_t kLocalTextUnits = 256;
 // the encoder of this tool included, reads the text back as it was.
 void WriteXmlText(OutputFile& file, const char* text)
 {
-    const char* run = text;
-    for (const char* p = text;; ++p) {
-        const char* reference;
-        switch (*p) {
-        case '&': reference = "&amp;"; break;
-        case '<': reference = "&lt;"; break;
-        case '>': reference = "&gt;"; break;
-        case '\0': file.Write(run, static_cast<size_t>(p - run)); return;
-        default: continue;
+    for (;;) {
+        size_t run = std::strcspn(text, "&<>");
+        file.Write(text, run);
+        text += run;
+        switch (*text) {
+        case '&': file.Write("&amp;", 5); break;
+        case '<': file.Write("&lt;", 4); break;
+        case '>': file.Write("&gt;", 4); break;
+        default: return;
         }
-        file.Write(run, static_cast<size_t>(p - run));
-        file.Write(reference);
-        run = p + 1;
+        ++text;
     }
 }
 
