@@ -14,6 +14,10 @@
 #include "process_objects.h"
 #include "xml/xml_document.h"
 
+#ifndef S_ISREG
+#define S_ISREG(mode) (((mode) & S_IFMT) == S_IFREG)
+#endif
+
 namespace {
 
 // The whole file in one read, into a new buffer with a zero byte after it.

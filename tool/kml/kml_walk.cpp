@@ -57,9 +57,12 @@ bool ConvertText(const char* text, char16_t** converted)
 // surrogate pair. True when the text was cut.
 bool CutToStoredLength(char16_t* text)
 {
-    if (Utf16Length(text) <= kMaxTextUnits)
+    if (text == nullptr)
         return false;
-    text[StoredTextUnits(text)] = 0;
+    int32_t units = StoredTextUnits(text);
+    if (text[units] == 0)
+        return false;
+    text[units] = 0;
     return true;
 }
 
