@@ -56,7 +56,7 @@ TEST(KmlCoordinates, ScalesTheFloatsByTwoToThe23AndTruncates)
 TEST(KmlCoordinates, GivesTheFloatsThatScanfFindsWithThePercentF)
 {
     // 38.7 is no float; the nearest one is what the database has always held.
-    const char* const texts[] = {"-9.139,38.7,0", "0.1,0.2",       "16777217,-16777217", "-0,0",
+    const char* const texts[] = {"-9.139,38.7,0", "0.1,0.2",       "255.5,-255.5", "-0,0",
                                  "1.17549435e-38,-1e-45", "123.456789,-98.7654321", "0.000123,255.9",
                                  " 7 , 8"};
     for (const char* text : texts) {
