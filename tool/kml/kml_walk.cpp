@@ -158,14 +158,11 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
     }
 
     char16_t* name = nullptr;
-    char16_t* description = nullptr;
-    if (!ConvertText(nameText, &name)) {
-        ReportOutOfMemory();
-        return false;
-    }
+    bool converted = ConvertText(nameText, &name);
     // A placemark without a description gets an empty one, not an absent one.
-    description = descriptionText != nullptr ? Utf8ToUtf16(descriptionText) : new (std::nothrow) char16_t[1]{0};
-    PoiLabel* label = description != nullptr ? new (std::nothrow) PoiLabel : nullptr;
+    char16_t* description =
+        descriptionText != nullptr ? Utf8ToUtf16(descriptionText) : new (std::nothrow) char16_t[1]{0};
+    PoiLabel* label = converted && description != nullptr ? new (std::nothrow) PoiLabel : nullptr;
     if (label == nullptr) {
         delete[] name;
         delete[] description;
@@ -245,8 +242,8 @@ int EncodeFolder(const char16_t* enclosingName, XmlNode* folder)
         ReportOutOfMemory();
         return 0;
     }
-    // A folder without a name under a named one still gets its own group,
-    // "<enclosing>_"; under a folder without a name it is named alone.
+    // A folder without a name under a named one is "<enclosing>_"; below a
+    // group name that is absent a folder is named alone, as at the top.
     if (enclosingName != nullptr) {
         char16_t* composed = ComposeName(enclosingName, name);
         delete[] name;
