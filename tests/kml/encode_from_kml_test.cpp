@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -389,13 +390,20 @@ TEST_F(EncodeCommand, FindsTheKmlFileWhateverItsLetterCase)
     EXPECT_EQ(GroupNames(Tables()), (std::vector<std::string>{"G"}));
 }
 
-TEST_F(EncodeCommand, AMissingFileLeavesTheDatabaseUnchanged)
+TEST_F(EncodeCommand, AMissingOrUnreadableFileLeavesTheDatabaseUnchanged)
 {
     std::string before = PrepareDatabase();
     std::remove(dir.File("igo.kml").c_str());
     ToolRun run = RunTool({"e"}, dir.Path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "Unable to open igo.kml");
+    ExpectDatabaseUnchanged(before);
+
+    // A directory of that name opens, but has nothing to read.
+    ASSERT_EQ(mkdir(dir.File("igo.kml").c_str(), 0755), 0);
+    run = RunTool({"e"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "Unable to read igo.kml\n");
     ExpectDatabaseUnchanged(before);
 }
 

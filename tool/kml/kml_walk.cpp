@@ -97,15 +97,15 @@ int ShownLength(const char* text)
 // ran out.
 char16_t* ComposeName(const char16_t* enclosing, const char16_t* own)
 {
-    int32_t enclosingLength = Utf16Length(enclosing);
-    int32_t ownLength = Utf16Length(own);
+    size_t enclosingLength = static_cast<size_t>(Utf16Length(enclosing));
+    size_t ownLength = static_cast<size_t>(Utf16Length(own));
     char16_t* text = new (std::nothrow) char16_t[enclosingLength + 1 + ownLength + 1];
     if (text == nullptr)
         return nullptr;
-    std::memcpy(text, enclosing, sizeof(char16_t) * static_cast<size_t>(enclosingLength));
+    std::memcpy(text, enclosing, sizeof(char16_t) * enclosingLength);
     text[enclosingLength] = u'_';
     if (ownLength > 0)
-        std::memcpy(text + enclosingLength + 1, own, sizeof(char16_t) * static_cast<size_t>(ownLength));
+        std::memcpy(text + enclosingLength + 1, own, sizeof(char16_t) * ownLength);
     text[enclosingLength + 1 + ownLength] = 0;
     return text;
 }
