@@ -190,6 +190,43 @@ int RecordDatabase::InsertRow(const char* table, int32_t f1, int32_t f2, const u
     return sqlite3_finalize(statement);
 }
 
+int RecordDatabase::InsertRows(const char* table, int32_t count, RowSource source, void* user)
+{
+    char text[260];
+    if (!FormatStatement(text, sizeof text, "insert into %s (F1, F2, HDR, DATA) values (?,?,?,?)", table))
+        return SQLITE_TOOBIG;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, text, -1, &statement, nullptr) != 0) {
+        sqlite3_finalize(statement);
+        return sqlite3_errcode(connection);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        NewRow row;
+        int result = source(user, i, &row);
+        if (result == 0)
+            result = sqlite3_bind_int(statement, 1, row.f1);
+        if (result == 0)
+            result = sqlite3_bind_int(statement, 2, row.f2);
+        if (result == 0)
+            result = BindBlob(statement, 3, row.hdr, row.hdrLength);
+        if (result == 0)
+            result = BindBlob(statement, 4, row.data, row.dataLength);
+        if (result == 0) {
+            result = sqlite3_step(statement);
+            if (result == SQLITE_DONE)
+                result = 0;
+        }
+        if (result != 0) {
+            sqlite3_finalize(statement);
+            return result;
+        }
+        if (row.newRowId != nullptr)
+            *row.newRowId = static_cast<int32_t>(sqlite3_last_insert_rowid(connection));
+        sqlite3_reset(statement);
+    }
+    return sqlite3_finalize(statement);
+}
+
 namespace {
 
 // The update operations store NULL for a null pointer and for length 0.
