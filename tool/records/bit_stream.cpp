@@ -131,21 +131,6 @@ void BitWriter::WriteBits(uint32_t value, int n)
     }
 }
 
-void BitWriter::Write8(uint32_t value)
-{
-    WriteBits(value, 8);
-}
-
-void BitWriter::Write16(uint32_t value)
-{
-    WriteBits(value, 16);
-}
-
-void BitWriter::Write32(uint32_t value)
-{
-    WriteBits(value, 32);
-}
-
 int32_t RoundUp4(int32_t n)
 {
     int32_t m = n & ~3;

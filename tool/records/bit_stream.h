@@ -93,13 +93,29 @@ public:
 
     // 1 <= n <= 32; any other n writes nothing.
     void WriteBits(uint32_t value, int n);
-    void Write8(uint32_t value);
-    void Write16(uint32_t value);
-    void Write32(uint32_t value);
+    // Every field of the POI records starts on a byte boundary: such writes
+    // store their bytes directly, inline, and give what WriteBits gives.
+    void Write8(uint32_t value) { WriteBytes(value, 1); }
+    void Write16(uint32_t value) { WriteBytes(value, 2); }
+    void Write32(uint32_t value) { WriteBytes(value, 4); }
     uint32_t BitPosition() const { return bitPosition; }
     bool Overflowed() const { return overflowed; }
 
 private:
+    void WriteBytes(uint32_t value, int bytes)
+    {
+        uint32_t at = bitPosition / 8;
+        // The same fit rule as WriteBits: the bit after the field lies inside.
+        if ((bitPosition & 7) != 0 || overflowed || buffer == nullptr ||
+            static_cast<int64_t>(at) + bytes >= static_cast<int64_t>(capacity)) {
+            WriteBits(value, 8 * bytes);
+            return;
+        }
+        for (int k = 0; k < bytes; ++k)
+            buffer[at + k] = static_cast<uint8_t>(value >> (8 * k));
+        bitPosition += static_cast<uint32_t>(8 * bytes);
+    }
+
     uint8_t* buffer;
     int32_t capacity;
     uint32_t bitPosition;
