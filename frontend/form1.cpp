@@ -87,12 +87,6 @@ TForm1::TForm1(UserDialogs& dialogs, QWidget* parent)
     setPalette(colours);
     setAutoFillBackground(true);
     CreateComponents();
-
-    if (const QScreen* desktop = screen()) {
-        QRect area = rect();
-        area.moveCenter(desktop->availableGeometry().center());
-        move(area.topLeft());
-    }
 }
 
 TForm1::~TForm1() = default;
@@ -151,11 +145,24 @@ bool TForm1::event(QEvent* event)
         // Queued, so that the handler's dialogs do not open inside the
         // activation event itself.
         QMetaObject::invokeMethod(this, &TForm1::FormActivate, Qt::QueuedConnection);
-    } else if (event->type() == QEvent::Show && !activationSeen) {
+    } else if (event->type() == QEvent::Show && !shownBefore) {
+        shownBefore = true;
+        CentreOnDesktop();
         // Without a window manager a new window is not activated by itself.
         QMetaObject::invokeMethod(this, [this] { activateWindow(); }, Qt::QueuedConnection);
     }
     return QWidget::event(event);
+}
+
+// Before the window is mapped its frame may still be unknown; then the
+// client area is centred instead.
+void TForm1::CentreOnDesktop()
+{
+    if (const QScreen* desktop = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(desktop->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void TForm1::Button2Click()

@@ -77,12 +77,14 @@ protected:
 
 private:
     void CreateComponents();
+    void CentreOnDesktop();
     bool SplitCsvLine();
     void WritePlacemark();
     void RunEncoder();
 
     UserDialogs& dialogs;
     QString toolProgram;
+    bool shownBefore = false;
     bool activationSeen = false;
 };
 

@@ -8,6 +8,8 @@
 void ScriptedDialogs::ShowMessage(const QString& text)
 {
     shown.append({Kind::Message, QString(), text});
+    if (onMessage)
+        onMessage(text);
 }
 
 QString ScriptedDialogs::InputBox(const QString& caption, const QString& prompt,

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/user_dialogs.h"
 
@@ -36,6 +37,8 @@ public:
     // The tool output shown while waiting with showOutput.
     QStringList toolOutput;
     int unansweredInputs = 0;
+    // Called with the text of each message while it is shown.
+    std::function<void(const QString&)> onMessage;
     int answersLeft() const { return int(answers.size()); }
 
 private:
