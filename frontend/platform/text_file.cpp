@@ -74,18 +74,26 @@ QByteArray TextFile::ReadLine()
 {
     QByteArray line;
     while (FillBuffer()) {
-        const char c = buffer[position];
-        if (c == EndOfFileMark) {
+        const char* data = buffer.constData() + position;
+        const qsizetype available = buffer.size() - position;
+        qsizetype length = 0;
+        while (length < available && data[length] != LineFeed && data[length] != CarriageReturn &&
+               data[length] != EndOfFileMark)
+            ++length;
+        line.append(data, length);
+        position += length;
+        if (length == available)
+            continue;
+        const char stop = data[length];
+        if (stop == EndOfFileMark) {
             ended = true;
             buffer.clear();
             position = 0;
             break;
         }
         ++position;
-        if (c == LineFeed)
+        if (stop == LineFeed)
             break;
-        if (c != CarriageReturn)
-            line.append(c);
     }
     return line;
 }
