@@ -148,7 +148,7 @@ void QtDialogsTest::progressDialogShowsOutputUntilTheToolEnds()
                 "echo 'encoding Praias...'\n"
                 "sleep 1\n"
                 "echo 'SerializePoi(1000/2500)'\n"
-                "sleep 0.3\n");
+                "sleep 0.6\n");
     ToolRun run(work.File("fake"), "e");
     QVERIFY(run.Start());
     ModalAnswerer answerer;

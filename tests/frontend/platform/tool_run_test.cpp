@@ -43,7 +43,7 @@ void ToolRunTest::readsOutputLinesAsTheyCome()
     WriteScript(work.File("fake"),
                 "printf 'encoding Praias...\\r\\n'\n"
                 "printf 'encoding S\\303\\243o Jo\\303\\243o...\\n' >&2\n"
-                "sleep 0.2\n"
+                "sleep 1\n"
                 "printf 'Unable to open igo.kml'\n");
     ToolRun run(work.File("fake"), "e");
     QStringList signalled;
