@@ -272,3 +272,30 @@ TEST(BitWriter, AlignedWritesEqualWriteBits)
         }
     }
 }
+
+TEST(BitWriter, Write16UnitsEqualsWrite16InARow)
+{
+    const char16_t units[6] = {0x0102, 0xA3B4, 0x00FF, 0xFF00, 0x1234, 0xFFFF};
+    for (int32_t capacity : {0, 3, 4, 8, 12, 13, 14, 15}) {
+        for (int lead : {0, 4, 8, 24}) {
+            for (int32_t count : {1, 3, 6}) {
+                std::vector<uint8_t> expected(20, 0x5A);
+                std::vector<uint8_t> got(20, 0x5A);
+                BitWriter a(expected.data(), capacity);
+                BitWriter b(got.data(), capacity);
+                if (lead > 0) {
+                    a.WriteBits(0x9, lead);
+                    b.WriteBits(0x9, lead);
+                }
+                for (int32_t i = 0; i < count; ++i)
+                    a.Write16(units[i]);
+                b.Write16Units(units, count);
+                a.Write8(0x77);
+                b.Write8(0x77);
+                EXPECT_EQ(got, expected) << "capacity " << capacity << " lead " << lead << " count " << count;
+                EXPECT_EQ(b.BitPosition(), a.BitPosition());
+                EXPECT_EQ(b.Overflowed(), a.Overflowed());
+            }
+        }
+    }
+}

@@ -131,6 +131,27 @@ void BitWriter::WriteBits(uint32_t value, int n)
     }
 }
 
+void BitWriter::Write16Units(const char16_t* units, int32_t count)
+{
+    if (count <= 0)
+        return;
+    uint32_t at = bitPosition / 8;
+    // All of them fit when the last one does; otherwise one by one, so that
+    // the writer overflows at the same unit as Write16 would.
+    if ((bitPosition & 7) != 0 || overflowed || buffer == nullptr ||
+        static_cast<int64_t>(at) + 2 * static_cast<int64_t>(count) >= static_cast<int64_t>(capacity)) {
+        for (int32_t i = 0; i < count; ++i)
+            Write16(units[i]);
+        return;
+    }
+    uint8_t* out = buffer + at;
+    for (int32_t i = 0; i < count; ++i) {
+        out[2 * i] = static_cast<uint8_t>(units[i]);
+        out[2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
+    }
+    bitPosition += static_cast<uint32_t>(16 * count);
+}
+
 int32_t RoundUp4(int32_t n)
 {
     int32_t m = n & ~3;

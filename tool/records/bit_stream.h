@@ -98,6 +98,8 @@ public:
     void Write8(uint32_t value) { WriteBytes(value, 1); }
     void Write16(uint32_t value) { WriteBytes(value, 2); }
     void Write32(uint32_t value) { WriteBytes(value, 4); }
+    // count Write16 in a row: the same bytes, position and overflow.
+    void Write16Units(const char16_t* units, int32_t count);
     uint32_t BitPosition() const { return bitPosition; }
     bool Overflowed() const { return overflowed; }
 

@@ -58,7 +58,6 @@ void WriteStoredText(BitWriter& writer, const char16_t* text)
     }
     int32_t units = StoredTextUnits(text);
     writer.Write8(static_cast<uint32_t>(units + 1));
-    for (int32_t i = 0; i < units; ++i)
-        writer.Write16(text[i]);
+    writer.Write16Units(text, units);
     writer.Write16(0);
 }
