@@ -35,7 +35,7 @@ int RunCommandLine(int argc, char* argv[], const CommandSet& commands)
     // is reported like every other database failure.
     int code = database.Open(wideName.c_str());
     if (code != 0) {
-        ReportDatabaseError(code);
+        ReportDatabaseError(code, letter == 'e' ? "; igo.db was not changed" : "");
         std::fflush(stdout);
         return 1;
     }
