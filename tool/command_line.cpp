@@ -29,6 +29,10 @@ int RunCommandLine(int argc, char* argv[], const CommandSet& commands)
         return 1;
     }
 
+    // The front end shows the progress lines while the tool runs; through a pipe
+    // stdout would otherwise be fully buffered and they would come at the end.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+
     std::string fileName = ResolveFileName("igo.db");
     std::u16string wideName(fileName.begin(), fileName.end());  // the name is ASCII
     // A database that cannot be opened (not a database, locked, unreadable)
