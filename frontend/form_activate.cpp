@@ -33,6 +33,10 @@ void TForm1::FormActivate()
 // The decoder starts every group's closing line with two spaces, so the first
 // line that begins with "</Fold" closes the outer folder; it and the "</kml>"
 // after it are dropped.
+// The copied lines are not flushed one by one: a system call per line made
+// the cut most of an update's time (seconds of a frozen window for a large
+// database). Closing the scratch file, at the cut or at the end, writes it
+// out before it takes the name igo.kml.
 void TForm1::TrimDecodedKml()
 {
     OldKmlFile.OpenForReading("igo.kml");
@@ -45,7 +49,6 @@ void TForm1::TrimDecodedKml()
             cut = true;
         } else if (!cut) {
             ScratchFile.WriteLine(line);
-            ScratchFile.Flush();
         }
     }
     OldKmlFile.Close();
