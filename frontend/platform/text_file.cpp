@@ -2,13 +2,15 @@
 
 #include "platform/file_names.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char LineFeed = 10;
 constexpr char CarriageReturn = 13;
 // The old end-of-file mark of text files; what follows it is not text.
 constexpr char EndOfFileMark = 26;
-constexpr qint64 BlockSize = 64 * 1024;
+constexpr qsizetype BlockSize = 64 * 1024;
 
 }  // namespace
 
@@ -30,14 +32,18 @@ bool TextFile::OpenForReading(const QByteArray& name)
     return Open(name, QIODevice::ReadOnly);
 }
 
+// Written files are unbuffered in QFile: the lines are collected here, in
+// blocks, since two calls into QFile per line were a large part of the time
+// of copying a large KML file.
 bool TextFile::Create(const QByteArray& name)
 {
-    return Open(name, QIODevice::WriteOnly | QIODevice::Truncate);
+    return Open(name, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
 }
 
 bool TextFile::OpenForAppending(const QByteArray& name)
 {
-    return Open(name, QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly);
+    return Open(name, QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly |
+                          QIODevice::Unbuffered);
 }
 
 bool TextFile::FillBuffer()
@@ -98,29 +104,71 @@ QByteArray TextFile::ReadLine()
     return line;
 }
 
-void TextFile::WriteLine(const QByteArray& line)
+bool TextFile::CanWrite()
 {
     if (!file.isOpen() || reading) {
         failed = true;
-        return;
+        return false;
     }
-    if (file.write(line) != line.size() || file.write("\r\n", 2) != 2)
+    return true;
+}
+
+void TextFile::WritePending(bool all)
+{
+    if (pending.isEmpty() || (!all && pending.size() < BlockSize))
+        return;
+    if (file.write(pending) != pending.size())
         failed = true;
+    pending.resize(0);
+}
+
+void TextFile::WriteLine(QByteArrayView line)
+{
+    WriteJoinedLine({line});
+}
+
+void TextFile::WriteJoinedLine(std::initializer_list<QByteArrayView> parts)
+{
+    if (!CanWrite())
+        return;
+    qsizetype length = 2;
+    for (const QByteArrayView part : parts)
+        length += part.size();
+    qsizetype at = pending.size();
+    if (pending.capacity() < at + length)
+        pending.reserve(qMax(2 * BlockSize, at + length));
+    pending.resize(at + length);
+    char* to = pending.data();
+    for (const QByteArrayView part : parts) {
+        if (part.isEmpty())
+            continue;
+        std::memcpy(to + at, part.data(), size_t(part.size()));
+        at += part.size();
+    }
+    std::memcpy(to + at, "\r\n", 2);
+    WritePending(false);
 }
 
 void TextFile::Flush()
 {
-    if (file.isOpen() && !reading && !file.flush())
-        failed = true;
+    if (file.isOpen() && !reading) {
+        WritePending(true);
+        if (!file.flush())
+            failed = true;
+    }
 }
 
 void TextFile::Close()
 {
     if (file.isOpen()) {
-        if (!reading && !file.flush())
-            failed = true;
+        if (!reading) {
+            WritePending(true);
+            if (!file.flush())
+                failed = true;
+        }
         file.close();
     }
+    pending.clear();
     buffer.clear();
     position = 0;
     reading = false;

@@ -2,7 +2,10 @@
 #define FAROVI_TEXT_FILE_H
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
+
+#include <initializer_list>
 
 // A text file read and written line by line, with the line rules of the
 // files the front end exchanges (which the category CSV files follow too):
@@ -13,6 +16,8 @@
 // - every line written ends with carriage return and line feed.
 // No operation reports an error by itself: a failure leaves the file closed
 // (or drops the write) and sets Failed(). Lines are bytes, taken as they are.
+// Written lines are collected into blocks: they reach the file at the latest
+// with Flush or Close, and a failed write shows in Failed() from then on.
 // Names go through ResolveFileName.
 class TextFile {
 public:
@@ -34,7 +39,10 @@ public:
     // The next line without its line end; empty at the end.
     QByteArray ReadLine();
 
-    void WriteLine(const QByteArray& line);
+    void WriteLine(QByteArrayView line);
+    // One line made of the parts, one after the other, without joining them
+    // into a text of their own first.
+    void WriteJoinedLine(std::initializer_list<QByteArrayView> parts);
     // Hands what was written so far to the system.
     void Flush();
     // Harmless on a closed file.
@@ -48,9 +56,14 @@ private:
     bool Open(const QByteArray& name, QIODevice::OpenMode mode);
     // Reads the next block when the buffer is used up; false at the end.
     bool FillBuffer();
+    bool CanWrite();
+    // Hands the collected lines to the file once they fill a block (always
+    // with all).
+    void WritePending(bool all);
 
     QFile file;
     QByteArray buffer;
+    QByteArray pending;  // lines written and not yet handed to the file
     qsizetype position = 0;
     bool reading = false;
     bool ended = false;

@@ -3,6 +3,11 @@
 #include "platform/text_file.h"
 #include "work_dir.h"
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 using Lines = QList<QByteArray>;
 
 class TextFileTest : public QObject {
@@ -14,6 +19,8 @@ private slots:
     void readsLinesAcrossBlockBoundaries();
     void missingFileReadsAsEmpty();
     void writesEveryLineWithCrLf();
+    void writesLinesAcrossBlockBoundaries();
+    void aFailedBlockWriteShowsInFailed();
     void createEmptiesAnExistingFile();
     void appendGoesOnAtTheEnd();
     void appendToAMissingFileWritesNothing();
@@ -99,6 +106,49 @@ void TextFileTest::writesEveryLineWithCrLf()
     file.Close();
     QVERIFY(!file.Failed());
     QCOMPARE(ReadFileBytes("out.txt"), QByteArray("one\r\n\r\ntr\xc3\xaas\r\n"));
+}
+
+void TextFileTest::writesLinesAcrossBlockBoundaries()
+{
+    WorkDir work;
+    // Written lines reach the file in 64 KiB blocks: one line that fills the
+    // first block with its CR LF, one made of parts and far longer than a
+    // block, and a short one left for Close.
+    const QByteArray first(65534, 'a');
+    const QByteArray longPart(200000, 'b');
+    TextFile file;
+    QVERIFY(file.Create("out.txt"));
+    file.WriteLine(first);
+    file.WriteJoinedLine({"<", longPart, "", ">"});
+    file.WriteLine("end");
+    file.Close();
+    QVERIFY(!file.Failed());
+    QCOMPARE(ReadFileBytes("out.txt"), first + "\r\n<" + longPart + ">\r\nend\r\n");
+}
+
+void TextFileTest::aFailedBlockWriteShowsInFailed()
+{
+#ifdef _WIN32
+    QSKIP("needs a file-size limit");
+#else
+    WorkDir work;
+    // A file-size limit, since a read-only file is still writable for root.
+    rlimit previous{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &previous) == 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 1000;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    TextFile file;
+    const bool created = file.Create("out.txt");
+    for (int i = 0; i < 5000; ++i)
+        file.WriteLine("a line of the file");
+    file.Close();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(created);
+    QVERIFY(file.Failed());
+#endif
 }
 
 void TextFileTest::createEmptiesAnExistingFile()
