@@ -12,6 +12,19 @@ constexpr char CarriageReturn = 13;
 constexpr char EndOfFileMark = 26;
 constexpr qsizetype BlockSize = 64 * 1024;
 
+// The length of data up to its first line feed, carriage return or end of
+// file mark (all of it when there is none): the bytes that belong to the line
+// as they are. Searched for one at a time, each only before the one found so
+// far: a byte-by-byte test of all three was most of the time of reading.
+qsizetype StopOf(const char* data, qsizetype length)
+{
+    for (const char stop : {LineFeed, CarriageReturn, EndOfFileMark}) {
+        if (const void* found = std::memchr(data, stop, size_t(length)))
+            length = static_cast<const char*>(found) - data;
+    }
+    return length;
+}
+
 }  // namespace
 
 bool TextFile::Open(const QByteArray& name, QIODevice::OpenMode mode)
@@ -82,11 +95,12 @@ QByteArray TextFile::ReadLine()
     while (FillBuffer()) {
         const char* data = buffer.constData() + position;
         const qsizetype available = buffer.size() - position;
-        qsizetype length = 0;
-        while (length < available && data[length] != LineFeed && data[length] != CarriageReturn &&
-               data[length] != EndOfFileMark)
-            ++length;
-        line.append(data, length);
+        const qsizetype length = StopOf(data, available);
+        // Most lines lie within one block: made in one allocation of their size.
+        if (line.isEmpty())
+            line = QByteArray(data, length);
+        else
+            line.append(data, length);
         position += length;
         if (length == available)
             continue;

@@ -51,6 +51,7 @@ void TextFileTest::readsLinesByTheLineRules_data()
     QTest::newRow("ctrl-z ends the file") << QByteArray("a\nb\x1a" "c\nd\n") << Lines{"a", "b"};
     QTest::newRow("ctrl-z at a line start") << QByteArray("a\n\x1a" "b\n") << Lines{"a"};
     QTest::newRow("ctrl-z first") << QByteArray("\x1a" "a\n") << Lines{};
+    QTest::newRow("lone cr, then ctrl-z") << QByteArray("a\rb\x1a\r\nc\n") << Lines{"ab"};
     QTest::newRow("bytes as they are")
         << QByteArray("S\xc3\xa3o \x80\xff\t;\"\n") << Lines{"S\xc3\xa3o \x80\xff\t;\""};
 }
