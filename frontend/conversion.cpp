@@ -46,11 +46,11 @@ bool TForm1::SplitCsvLine()
 void TForm1::WritePlacemark()
 {
     KmlFile.WriteLine("    <Placemark>");
-    KmlFile.WriteLine("      <name>" + EscapeXmlText(PointName) + "</name>");
+    KmlFile.WriteJoinedLine({"      <name>", EscapeXmlText(PointName), "</name>"});
     KmlFile.WriteLine("      <description></description>");
     KmlFile.WriteLine("      <Point>");
-    KmlFile.WriteLine("        <coordinates>" + EscapeXmlText(LongitudeText) + "," +
-                      EscapeXmlText(LatitudeText) + ",0</coordinates>");
+    KmlFile.WriteJoinedLine({"        <coordinates>", EscapeXmlText(LongitudeText), ",",
+                             EscapeXmlText(LatitudeText), ",0</coordinates>"});
     KmlFile.WriteLine("      </Point>");
     KmlFile.WriteLine("    </Placemark>");
 }
@@ -75,7 +75,7 @@ void TForm1::Button1Click()
     for (qint32 i = 0; i < CategoryCount; ++i) {
         InputLine.clear();
         KmlFile.WriteLine("  <Folder>");
-        KmlFile.WriteLine("    <name>" + EscapeXmlText(CategoryNames[i]) + "</name>");
+        KmlFile.WriteJoinedLine({"    <name>", EscapeXmlText(CategoryNames[i]), "</name>"});
         CsvFileName = CategoryNames[i] + ".csv";
         CsvFile.OpenForReading(CsvFileName);
         int lineNumber = 0;

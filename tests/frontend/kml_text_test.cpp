@@ -17,6 +17,8 @@ void KmlTextTest::escapesOnlyTheMarkupCharacters_data()
     QTest::newRow("plain") << QByteArray("Praia da Rocha") << QByteArray("Praia da Rocha");
     QTest::newRow("ampersand") << QByteArray("Bar & Grill") << QByteArray("Bar &amp; Grill");
     QTest::newRow("an entity is escaped again") << QByteArray("&amp;") << QByteArray("&amp;amp;");
+    QTest::newRow("each alone: <") << QByteArray("a < b") << QByteArray("a &lt; b");
+    QTest::newRow("each alone: >") << QByteArray("a > b") << QByteArray("a &gt; b");
     QTest::newRow("element") << QByteArray("</name><x>") << QByteArray("&lt;/name&gt;&lt;x&gt;");
     QTest::newRow("quotes and accents unchanged")
         << QByteArray("'S\xc3\xa3o' \"x\"") << QByteArray("'S\xc3\xa3o' \"x\"");
