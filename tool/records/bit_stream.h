@@ -16,6 +16,8 @@ public:
     BlobBuffer(const BlobBuffer&) = delete;
     BlobBuffer& operator=(const BlobBuffer&) = delete;
 
+    // Takes the block over; a different block held before is freed. A
+    // negative size counts as 0.
     void Set(uint8_t* data, int32_t size);
     uint8_t* Release();
     const uint8_t* Data() const { return data; }
@@ -28,11 +30,13 @@ private:
 
 // Reads fields from the block of a BlobBuffer, which must outlive the reader.
 // No byte at or past the block's size is ever read: missing bytes read as zero.
+// The next word is loaded as soon as the current one is used up.
 class BitReader {
 public:
     explicit BitReader(const BlobBuffer& source);
 
-    uint32_t ReadBits(int n);  // 1 <= n <= 32
+    // 1 <= n <= 32; any other n reads nothing and gives 0.
+    uint32_t ReadBits(int n);
     uint8_t Read8();
     uint16_t Read16();
     uint32_t Read32();
@@ -49,12 +53,15 @@ private:
 
 // Packs fields into a caller's buffer, which it never frees or reallocates.
 // A write fits while the bit just after it lies inside the buffer; a write that
-// does not fit writes nothing, and the writer stays overflowed from then on.
+// does not fit writes nothing, and the writer stays overflowed from then on:
+// later writes write nothing either, and BitPosition stays where the last
+// write that fitted left it.
 class BitWriter {
 public:
     BitWriter(uint8_t* buffer, int32_t capacity);
 
-    void WriteBits(uint32_t value, int n);  // 1 <= n <= 32
+    // 1 <= n <= 32; any other n writes nothing.
+    void WriteBits(uint32_t value, int n);
     void Write8(uint32_t value);
     void Write16(uint32_t value);
     void Write32(uint32_t value);

@@ -12,11 +12,16 @@ public:
     PoiGroup(const PoiGroup&) = delete;
     PoiGroup& operator=(const PoiGroup&) = delete;
 
-    // Takes ownership of name (may be null).
+    // The values of a group the tool makes itself; draws the identifier from
+    // NextRandom. Takes ownership of name (may be null); a name held before is
+    // freed.
     void InitNew(char16_t* name);
-    // The caller keeps its blob.
+    // The caller keeps its blob. Bytes missing from a short blob read as zero.
     void ReadFrom(const uint8_t* blob, int32_t length);
-    // Returns the blob length; a name over kMaxTextUnits is stored cut.
+    // Returns the blob length, also stored in bytes 0 to 3; a name over
+    // kMaxTextUnits is stored cut (StoredTextUnits). Byte 4 is always written
+    // as 2, whatever headerByte holds. Gives 0 when the record does not fit
+    // capacity; nothing is written past capacity.
     int32_t WriteTo(uint8_t* buffer, int32_t capacity) const;
 
     int32_t identifier = 0;

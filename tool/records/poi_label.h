@@ -12,10 +12,17 @@ public:
     PoiLabel(const PoiLabel&) = delete;
     PoiLabel& operator=(const PoiLabel&) = delete;
 
-    // Takes ownership of both texts (either may be null).
+    // The values of a label the tool makes itself; draws the identifier from
+    // NextRandom. Takes ownership of both texts (either may be null); texts
+    // held before are freed.
     void InitNew(int32_t groupIndex, char16_t* name, char16_t* description, int32_t longitude,
                  int32_t latitude);
+    // The caller keeps its blob. Bytes missing from a short blob read as zero.
     void ReadFrom(const uint8_t* blob, int32_t length);
+    // Returns the blob length, also stored in bytes 0 to 3; headerByte is
+    // written as held, and a text over kMaxTextUnits is stored cut
+    // (StoredTextUnits). Gives 0 when the record does not fit capacity;
+    // nothing is written past capacity.
     int32_t WriteTo(uint8_t* buffer, int32_t capacity) const;
 
     uint8_t headerByte = 0;

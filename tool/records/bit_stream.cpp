@@ -1,0 +1,156 @@
+#include "records/bit_stream.h"
+
+BlobBuffer::BlobBuffer() : data(nullptr), size(0) {}
+
+BlobBuffer::~BlobBuffer()
+{
+    delete[] data;
+}
+
+void BlobBuffer::Set(uint8_t* newData, int32_t newSize)
+{
+    if (data != newData)
+        delete[] data;
+    data = newData;
+    size = newSize > 0 ? newSize : 0;
+}
+
+uint8_t* BlobBuffer::Release()
+{
+    uint8_t* block = data;
+    data = nullptr;
+    size = 0;
+    return block;
+}
+
+BitReader::BitReader(const BlobBuffer& source)
+    : source(source), wordIndex(0), bitPosition(0), currentWord(WordAt(0))
+{
+}
+
+uint32_t BitReader::WordAt(int32_t index) const
+{
+    const uint8_t* data = source.Data();
+    int64_t size = source.Size();
+    int64_t offset = static_cast<int64_t>(index) * 4;
+    if (data == nullptr || offset >= size)
+        return 0;
+    // A record's last word may reach past its blob: those bytes are not ours
+    // to read and count as zero.
+    uint32_t word = 0;
+    for (int k = 0; k < 4 && offset + k < size; ++k)
+        word |= static_cast<uint32_t>(data[offset + k]) << (8 * k);
+    return word;
+}
+
+void BitReader::LoadNextWord()
+{
+    ++wordIndex;
+    currentWord = WordAt(wordIndex);
+    bitPosition = 0;
+}
+
+uint32_t BitReader::ReadBits(int n)
+{
+    if (n < 1 || n > 32)
+        return 0;
+    int available = 32 - bitPosition;
+    if (n <= available) {
+        uint32_t value =
+            n == 32 ? currentWord : (currentWord >> bitPosition) & ((uint32_t(1) << n) - 1);
+        bitPosition = static_cast<uint8_t>(bitPosition + n);
+        if (bitPosition == 32)
+            LoadNextWord();
+        return value;
+    }
+    // The field crosses into the next word: its low bits are the rest of this
+    // word, its high bits the start of the next. Here 1 <= available <= 31.
+    uint32_t low = currentWord >> bitPosition;
+    int highBits = n - available;
+    LoadNextWord();
+    uint32_t high = currentWord & ((uint32_t(1) << highBits) - 1);
+    bitPosition = static_cast<uint8_t>(highBits);
+    return low | (high << available);
+}
+
+uint8_t BitReader::Read8()
+{
+    if (bitPosition < 24) {
+        uint8_t value = static_cast<uint8_t>(currentWord >> bitPosition);
+        bitPosition = static_cast<uint8_t>(bitPosition + 8);
+        return value;
+    }
+    return static_cast<uint8_t>(ReadBits(8));
+}
+
+uint16_t BitReader::Read16()
+{
+    if (bitPosition < 16) {
+        uint16_t value = static_cast<uint16_t>(currentWord >> bitPosition);
+        bitPosition = static_cast<uint8_t>(bitPosition + 16);
+        return value;
+    }
+    return static_cast<uint16_t>(ReadBits(16));
+}
+
+uint32_t BitReader::Read32()
+{
+    if (bitPosition == 0) {
+        uint32_t value = currentWord;
+        LoadNextWord();
+        return value;
+    }
+    return ReadBits(32);
+}
+
+BitWriter::BitWriter(uint8_t* buffer, int32_t capacity)
+    : buffer(buffer), capacity(capacity), bitPosition(0), overflowed(false)
+{
+}
+
+void BitWriter::WriteBits(uint32_t value, int n)
+{
+    if (n < 1 || n > 32 || overflowed)
+        return;
+    // The bit just after the field must still lie inside the buffer.
+    uint64_t end = static_cast<uint64_t>(bitPosition) + static_cast<uint64_t>(n);
+    if (buffer == nullptr || capacity <= 0 || end / 8 >= static_cast<uint64_t>(capacity)) {
+        overflowed = true;
+        return;
+    }
+    // Only the field's own bits change: the bits around it keep whatever the
+    // buffer held, since callers need not clear their buffers.
+    while (n > 0) {
+        uint32_t byteIndex = bitPosition / 8;
+        int offset = static_cast<int>(bitPosition % 8);
+        int take = 8 - offset < n ? 8 - offset : n;
+        uint32_t fieldMask = (uint32_t(1) << take) - 1;
+        uint8_t mask = static_cast<uint8_t>(fieldMask << offset);
+        uint8_t bits = static_cast<uint8_t>((value & fieldMask) << offset);
+        buffer[byteIndex] = static_cast<uint8_t>((buffer[byteIndex] & ~mask) | bits);
+        value >>= take;
+        bitPosition += static_cast<uint32_t>(take);
+        n -= take;
+    }
+}
+
+void BitWriter::Write8(uint32_t value)
+{
+    WriteBits(value, 8);
+}
+
+void BitWriter::Write16(uint32_t value)
+{
+    WriteBits(value, 16);
+}
+
+void BitWriter::Write32(uint32_t value)
+{
+    WriteBits(value, 32);
+}
+
+int32_t RoundUp4(int32_t n)
+{
+    int32_t m = n & ~3;
+    return m != n ? m + 4 : m;
+}

@@ -1,0 +1,64 @@
+#include "records/poi_text.h"
+
+#include <new>
+
+#include "records/bit_stream.h"
+
+int32_t Utf16Length(const char16_t* text)
+{
+    if (text == nullptr)
+        return 0;
+    int32_t length = 0;
+    while (text[length] != 0)
+        ++length;
+    return length;
+}
+
+int32_t StoredTextUnits(const char16_t* text)
+{
+    if (text == nullptr)
+        return 0;
+    // Only the first units matter, so a long text is not measured to its end.
+    int32_t length = 0;
+    while (length <= kMaxTextUnits && text[length] != 0)
+        ++length;
+    if (length <= kMaxTextUnits)
+        return length;
+    // Cutting between the two halves of a surrogate pair would leave a lone
+    // high surrogate at the end, which no UTF-8 writer can render as the
+    // character; drop the whole pair instead.
+    char16_t last = text[kMaxTextUnits - 1];
+    if (last >= 0xD800 && last <= 0xDBFF)
+        return kMaxTextUnits - 1;
+    return kMaxTextUnits;
+}
+
+char16_t* ReadStoredText(BitReader& reader)
+{
+    int32_t count = reader.Read8();
+    if (count == 0)
+        return nullptr;
+    char16_t* text = new (std::nothrow) char16_t[count + 1];
+    for (int32_t i = 0; i < count; ++i) {
+        char16_t unit = static_cast<char16_t>(reader.Read16());
+        if (text != nullptr)
+            text[i] = unit;
+    }
+    // A stored text without its zero unit still ends after its last unit.
+    if (text != nullptr)
+        text[count] = 0;
+    return text;
+}
+
+void WriteStoredText(BitWriter& writer, const char16_t* text)
+{
+    if (text == nullptr) {
+        writer.Write8(0);
+        return;
+    }
+    int32_t units = StoredTextUnits(text);
+    writer.Write8(static_cast<uint32_t>(units + 1));
+    for (int32_t i = 0; i < units; ++i)
+        writer.Write16(text[i]);
+    writer.Write16(0);
+}
