@@ -1,7 +1,119 @@
 #include "gpx/export_tracks.h"
 
-// Placeholder until the command is built.
+#include <cstdio>
+
+#include "db/database_error.h"
+#include "file_names.h"
+#include "gpx/utc_time.h"
+#include "output_file.h"
+#include "process_objects.h"
+#include "table_rows.h"
+
+namespace {
+
+// Coordinates are stored in units of 2^-23 degree.
+const double kUnitsPerDegree = 8388608.0;
+
+// A track point: time, longitude, latitude, each a little-endian signed
+// 32-bit integer.
+const int32_t kPointSize = 12;
+
+int32_t ReadInt32(const uint8_t* bytes)
+{
+    uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                     static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    return static_cast<int32_t>(value);
+}
+
+void WriteTrack(OutputFile& file, const uint8_t* data, int32_t length)
+{
+    file.Write("<trk>\n<trkseg>\n");
+    int32_t previousTime = 0;
+    for (int32_t offset = 0; length - offset >= kPointSize; offset += kPointSize) {
+        const uint8_t* point = data + offset;
+        int32_t time = ReadInt32(point);
+        // A jump of more than 2 seconds starts a new segment; a point with
+        // time 0 counts as no predecessor. The difference is a signed 32-bit
+        // one, wrapping rather than overflowing.
+        int32_t gap = static_cast<int32_t>(static_cast<uint32_t>(time) - static_cast<uint32_t>(previousTime));
+        if (previousTime != 0 && gap > 2)
+            file.Write("</trkseg><trkseg>\n");
+        previousTime = time;
+        file.Print("<trkpt lat=\"%.8f\" lon=\"%.8f\">\n", ReadInt32(point + 8) / kUnitsPerDegree,
+                   ReadInt32(point + 4) / kUnitsPerDegree);
+        if (time >= 0) {
+            UtcTime utc = UtcFromSeconds(time);
+            file.Print("<time>%4d-%02d-%02dT%02d:%02d:%02dZ</time>\n", utc.year, utc.month, utc.day, utc.hour,
+                       utc.minute, utc.second);
+        }
+        file.Write("</trkpt>\n");
+    }
+    file.Write("</trkseg>\n</trk>\n");
+}
+
+// Reads the tracks and writes them into file; 0, or the database's result
+// code of a failure.
+int WriteTracks(OutputFile& file, const PtrList<RowInfo>& rows)
+{
+    const char* table = tableNames[TrackTable];
+    file.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<gpx xmlns=\"http://www.topografix.com/GPX/1/0\"\n"
+               "  version=\"1.0\" creator=\"lumtra\"\n"
+               "  xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+               "  xsi:schemaLocation=\"http://www.topografix.com/GPX/1/0 "
+               "http://www.topografix.com/GPX/1/0/gpx.xsd\">\n");
+    for (int32_t i = 0; i < rows.Count(); ++i) {
+        uint8_t* data = nullptr;
+        int32_t length = 0;
+        int code = database.ReadData(table, rows.At(i)->rowId, &data, &length);
+        if (code != 0)
+            return code;
+        // A row without points is no track.
+        if (length > 0)
+            WriteTrack(file, data, length);
+        delete[] data;
+    }
+    file.Write("</gpx>\n");
+    return 0;
+}
+
+}  // namespace
+
 int ExportTracks()
 {
-    return 0;
+    // One read transaction: the rows selected are still there when their
+    // DATA is read, even if the navigation software writes meanwhile.
+    int code = database.BeginTransaction();
+    if (code != 0) {
+        ReportDatabaseError(code);
+        return 0;
+    }
+    PtrList<RowInfo> rows;
+    code = SelectAllRows(tableNames[TrackTable], &rows);
+    if (code != 0) {
+        database.Rollback();
+        ReportDatabaseError(code);
+        return 0;
+    }
+    OutputFile file;
+    // Failing to open has never had a message.
+    if (!file.Open(ResolveFileName("igo.gpx"))) {
+        database.Rollback();
+        return 0;
+    }
+    code = WriteTracks(file, rows);
+    if (code == 0)
+        code = database.Commit();
+    else
+        database.Rollback();
+    if (code != 0) {
+        file.Discard();
+        ReportDatabaseError(code);
+        return 0;
+    }
+    if (!file.Commit()) {
+        std::printf("Unable to write igo.gpx\n");
+        return 0;
+    }
+    return 1;
 }

@@ -1,0 +1,398 @@
+// Command d end to end: a database built here, the built lumtra run in a
+// temporary directory, the igo.kml it writes compared byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "db/record_database.h"
+#include "file_bytes.h"
+#include "run_tool.h"
+#include "temp_dir.h"
+
+namespace {
+
+void AppendLe32(std::string& bytes, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<char>(value >> shift & 0xFF));
+}
+
+// A stored text: unit count with terminator, the units, the zero unit; count 0
+// for an absent text (null).
+void AppendText(std::string& bytes, const char16_t* text)
+{
+    if (text == nullptr) {
+        bytes.push_back(0);
+        return;
+    }
+    std::u16string units(text);
+    bytes.push_back(static_cast<char>(units.size() + 1));
+    for (char16_t unit : units + u'\0') {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+}
+
+// Pads to a multiple of 4 and stores the length in the first word.
+std::string Finish(std::string bytes)
+{
+    bytes.resize((bytes.size() + 3) / 4 * 4, '\0');
+    uint32_t length = static_cast<uint32_t>(bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<char>(length >> (8 * i) & 0xFF);
+    return bytes;
+}
+
+std::string GroupBlob(const char16_t* name)
+{
+    std::string bytes;
+    AppendLe32(bytes, 0);
+    bytes.push_back(2);                               // header byte
+    for (uint32_t field : {1234u, 0u, 8u, 4096u, 0xFFFFFFFFu, 99u, 0u})  // identifier .. attrC
+        AppendLe32(bytes, field);
+    bytes.push_back(1);                               // attrD
+    bytes.append(2, '\0');                            // attrE
+    AppendText(bytes, name);
+    return Finish(bytes);
+}
+
+std::string LabelBlob(int32_t groupIndex, uint32_t flags, int32_t longitude, int32_t latitude,
+                      const char16_t* name, const char16_t* description)
+{
+    std::string bytes;
+    AppendLe32(bytes, 0);
+    bytes.push_back(1);                               // header byte
+    for (uint32_t field : {4321u, 0u, 0xFFFFFFFFu, 77u})  // identifier, f2Value, attrA, rowId
+        AppendLe32(bytes, field);
+    AppendLe32(bytes, static_cast<uint32_t>(groupIndex));
+    bytes.push_back(1);                               // attrB
+    AppendLe32(bytes, flags);
+    AppendLe32(bytes, static_cast<uint32_t>(longitude));
+    AppendLe32(bytes, static_cast<uint32_t>(latitude));
+    AppendLe32(bytes, 4096);                          // attrC
+    AppendLe32(bytes, 0);                             // attrD
+    AppendText(bytes, name);
+    AppendText(bytes, description);
+    return Finish(bytes);
+}
+
+// igo.db of a test directory, built through the tool's own table layout.
+class PoiDatabase {
+public:
+    explicit PoiDatabase(const TempDir& dir)
+    {
+        std::string path = dir.File("igo.db");
+        EXPECT_EQ(db.Open(std::u16string(path.begin(), path.end()).c_str()), 0);
+    }
+    ~PoiDatabase() { db.Close(); }
+
+    void CreateTables()
+    {
+        EXPECT_EQ(db.CreateTable("WPOIGLOUP_V1"), 0);
+        EXPECT_EQ(db.CreateTable("WPOILABEL_V1"), 0);
+    }
+    void AddGroup(const std::string& blob) { Insert("WPOIGLOUP_V1", 0, &blob); }
+    void AddLabel(int32_t f1, const std::string& blob) { Insert("WPOILABEL_V1", f1, &blob); }
+    // blob null: DATA is NULL.
+    void Insert(const char* table, int32_t f1, const std::string* blob)
+    {
+        const uint8_t* data = blob == nullptr ? nullptr : reinterpret_cast<const uint8_t*>(blob->data());
+        int32_t length = blob == nullptr ? 0 : static_cast<int32_t>(blob->size());
+        EXPECT_EQ(db.InsertRow(table, f1, 0, nullptr, 0, data, length, nullptr), 0);
+    }
+    RecordDatabase db;
+};
+
+std::string Crlf(const std::string& text)
+{
+    std::string result;
+    for (char c : text) {
+        if (c == '\n')
+            result += '\r';
+        result += c;
+    }
+    return result;
+}
+
+const std::string kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<kml xmlns=\"http://earth.google.com/kml/2.0\">\n"
+    "<Folder>\n"
+    "<name>iGO POI</name>\n";
+const std::string kTail = "</Folder>\n</kml>\n";
+
+std::vector<std::string> DirectoryEntries(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Three groups, the first without labels; labels of the second with
+// interleaved labels of the third, and texts that need care.
+void BuildMixedDatabase(const TempDir& dir)
+{
+    PoiDatabase poi(dir);
+    poi.CreateTables();
+    poi.AddGroup(GroupBlob(u"Vazio"));
+    poi.AddGroup(GroupBlob(u"Caf\u00e9s & <Bares>"));
+    poi.AddGroup(GroupBlob(u"Third"));
+    poi.AddLabel(1, LabelBlob(1, 8, 8388608, -8388608, u"A & B <c>", u"line one\nline two"));
+    poi.AddLabel(2, LabelBlob(2, 8, 4194304, 0, u"between", u"x"));
+    poi.AddLabel(1, LabelBlob(1, 8, 0, 0, nullptr, nullptr));
+    poi.AddLabel(1, LabelBlob(1, 0, -1, 12345678, u"\U0001F600", u""));
+}
+
+const std::string kMixedKml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<kml xmlns=\"http://earth.google.com/kml/2.0\">\n"
+    "<Folder>\n"
+    "<name>iGO POI</name>\n"
+    "  <Folder>\n"
+    "    <name>Vazio</name>\n"
+    "  </Folder>\n"
+    "  <Folder>\n"
+    "    <name>Caf\xC3\xA9s &amp; &lt;Bares&gt;</name>\n"
+    "    <Placemark>\n"
+    "      <name>A &amp; B &lt;c&gt;</name>\n"
+    "      <description>line one\nline two</description>\n"
+    "      <Point>\n"
+    "        <coordinates>1.000000,-1.000000,0</coordinates>\n"
+    "      </Point>\n"
+    "    </Placemark>\n"
+    "    <Placemark>\n"
+    "      <name></name>\n"
+    "      <description></description>\n"
+    "      <Point>\n"
+    "        <coordinates>0.000000,0.000000,0</coordinates>\n"
+    "      </Point>\n"
+    "    </Placemark>\n"
+    "    <Placemark>\n"
+    "      <name>\xF0\x9F\x98\x80</name>\n"
+    "      <description></description>\n"
+    "      <Point>\n"
+    "        <coordinates>-0.000000,1.471720,0</coordinates>\n"
+    "      </Point>\n"
+    "    </Placemark>\n"
+    "  </Folder>\n"
+    "  <Folder>\n"
+    "    <name>Third</name>\n"
+    "    <Placemark>\n"
+    "      <name>between</name>\n"
+    "      <description>x</description>\n"
+    "      <Point>\n"
+    "        <coordinates>0.500000,0.000000,0</coordinates>\n"
+    "      </Point>\n"
+    "    </Placemark>\n"
+    "  </Folder>\n"
+    "</Folder>\n"
+    "</kml>\n";
+
+TEST(DecodeToKml, WritesEveryGroupAndLabelLineForLine)
+{
+    TempDir dir;
+    BuildMixedDatabase(dir);
+    ToolRun run = RunTool({"d"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, "");
+    // Every line end, also the one inside the description, is CR LF.
+    EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), Crlf(kMixedKml));
+    EXPECT_EQ(DirectoryEntries(dir), (std::vector<std::string>{"igo.db", "igo.kml"}));
+}
+
+TEST(DecodeToKml, WritesWellFormedXmlForTextsWithMarkupCharacters)
+{
+    TempDir dir;
+    {
+        PoiDatabase poi(dir);
+        poi.CreateTables();
+        poi.AddGroup(GroupBlob(u"<Folder> & </Folder>"));
+        poi.AddGroup(GroupBlob(nullptr));
+        poi.AddLabel(0, LabelBlob(0, 8, -8388608, 8388608, u"]]> & <![CDATA[", u"a\nb <c/> &amp; \"q\" 'r'"));
+        poi.AddLabel(0, LabelBlob(0, 8, 0, 0, u"\u00c9vora \u20ac \U0001F600", nullptr));
+        poi.AddLabel(1, LabelBlob(1, 8, 0, 0, nullptr, u"&"));
+    }
+    ASSERT_EQ(RunTool({"d"}, dir.Path()).exitCode, 0);
+    ToolRun check = RunProgram("/usr/bin/xmllint", {"--noout", "igo.kml"}, dir.Path());
+    EXPECT_EQ(check.exitCode, 0) << ReadFileBytes(dir.File("igo.kml"));
+}
+
+// Which labels reach the file: the group index must name a loaded group, and
+// flag bits 2 and 4 keep a label out.
+TEST(DecodeToKml, WritesOnlyLabelsOfLoadedGroupsWithoutFlagBits2And4)
+{
+    struct Case {
+        const char* name;
+        int32_t groupIndex;
+        uint32_t flags;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"index 2", 2, 8, true},   {"index 3", 3, 8, false},   {"index -1", -1, 8, false},
+        {"flags 8", 0, 8, true},   {"flags 0", 0, 0, true},    {"flags 1", 0, 1, true},
+        {"flags 2", 0, 2, false},  {"flags 4", 0, 4, false},   {"flags 10", 0, 10, false},
+        {"flags 12", 0, 12, false},
+    };
+    TempDir dir;
+    {
+        PoiDatabase poi(dir);
+        poi.CreateTables();
+        for (const char16_t* name : {u"G0", u"G1", u"G2"})
+            poi.AddGroup(GroupBlob(name));
+        for (const Case& c : cases) {
+            std::string ascii = c.name;
+            std::u16string name(ascii.begin(), ascii.end());
+            poi.AddLabel(c.groupIndex, LabelBlob(c.groupIndex, c.flags, 0, 0, name.c_str(), nullptr));
+        }
+    }
+    ASSERT_EQ(RunTool({"d"}, dir.Path()).exitCode, 0);
+    std::string kml = ReadFileBytes(dir.File("igo.kml"));
+    for (const Case& c : cases) {
+        bool found = kml.find(std::string("<name>") + c.name + "</name>") != std::string::npos;
+        EXPECT_EQ(found, c.expected) << c.name;
+    }
+}
+
+// A group row without DATA keeps its place, so the labels of later groups
+// stay with them; a label row without DATA is left out.
+TEST(DecodeToKml, KeepsTheIndexOfGroupRowsWithoutDataAndSkipsSuchLabelRows)
+{
+    TempDir dir;
+    {
+        PoiDatabase poi(dir);
+        poi.CreateTables();
+        const std::string empty;
+        poi.AddGroup(GroupBlob(u"First"));
+        poi.Insert("WPOIGLOUP_V1", 0, nullptr);
+        poi.Insert("WPOIGLOUP_V1", 0, &empty);
+        poi.AddGroup(GroupBlob(u"Fourth"));
+        poi.Insert("WPOILABEL_V1", 3, nullptr);
+        poi.Insert("WPOILABEL_V1", 3, &empty);
+        poi.AddLabel(3, LabelBlob(3, 8, 0, 0, u"in fourth", nullptr));
+    }
+    ASSERT_EQ(RunTool({"d"}, dir.Path()).exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), Crlf(kHead +
+                                                        "  <Folder>\n    <name>First</name>\n  </Folder>\n"
+                                                        "  <Folder>\n    <name></name>\n  </Folder>\n"
+                                                        "  <Folder>\n    <name></name>\n  </Folder>\n"
+                                                        "  <Folder>\n    <name>Fourth</name>\n"
+                                                        "    <Placemark>\n"
+                                                        "      <name>in fourth</name>\n"
+                                                        "      <description></description>\n"
+                                                        "      <Point>\n"
+                                                        "        <coordinates>0.000000,0.000000,0</coordinates>\n"
+                                                        "      </Point>\n"
+                                                        "    </Placemark>\n"
+                                                        "  </Folder>\n" +
+                                                        kTail));
+}
+
+// A new database has no tables: that is an empty result, not a failure.
+TEST(DecodeToKml, ReadsMissingTablesAsEmpty)
+{
+    {
+        TempDir dir;
+        ToolRun run = RunTool({"d"}, dir.Path());
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), Crlf(kHead + kTail));
+    }
+    {
+        TempDir dir;
+        {
+            PoiDatabase poi(dir);
+            EXPECT_EQ(poi.db.CreateTable("WPOIGLOUP_V1"), 0);
+            poi.AddGroup(GroupBlob(u"Only"));
+        }
+        ToolRun run = RunTool({"d"}, dir.Path());
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")),
+                  Crlf(kHead + "  <Folder>\n    <name>Only</name>\n  </Folder>\n" + kTail));
+    }
+}
+
+const char kOldKml[] = "old igo.kml\r\n";
+
+// Failures that leave the previous igo.kml as it was.
+TEST(DecodeToKml, ReportsAnUnreadableDatabaseAndKeepsTheOldFile)
+{
+    {
+        // The label table exists but is not of the tool's layout.
+        TempDir dir;
+        {
+            PoiDatabase poi(dir);
+            EXPECT_EQ(poi.db.CreateTable("WPOIGLOUP_V1"), 0);
+            poi.AddGroup(GroupBlob(u"G"));
+            EXPECT_EQ(poi.db.Execute("CREATE TABLE WPOILABEL_V1(X)"), 0);
+        }
+        WriteFileBytes(dir.File("igo.kml"), kOldKml);
+        ToolRun run = RunTool({"d"}, dir.Path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.output, "Database error: SQL logic error (code 1)\n");
+        EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), kOldKml);
+    }
+    {
+        TempDir dir;
+        WriteFileBytes(dir.File("igo.db"), std::string(4096, 'x'));
+        WriteFileBytes(dir.File("igo.kml"), kOldKml);
+        ToolRun run = RunTool({"d"}, dir.Path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.output, "Database error: file is not a database (code 26)\n");
+        EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), kOldKml);
+    }
+    {
+        // Another process holds the write lock.
+        TempDir dir;
+        BuildMixedDatabase(dir);
+        WriteFileBytes(dir.File("igo.kml"), kOldKml);
+        PoiDatabase holder(dir);
+        ASSERT_EQ(holder.db.Execute("BEGIN EXCLUSIVE"), 0);
+        ToolRun run = RunTool({"d"}, dir.Path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.output, "Database error: database is locked (code 5)\n");
+        EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), kOldKml);
+        holder.db.Rollback();
+    }
+}
+
+TEST(DecodeToKml, KeepsTheOldFileWhenWritingFails)
+{
+    TempDir dir;
+    {
+        PoiDatabase poi(dir);
+        poi.CreateTables();
+        poi.AddGroup(GroupBlob(u"G"));
+        std::u16string longText(200, u'w');
+        for (int i = 0; i < 50; ++i)
+            poi.AddLabel(0, LabelBlob(0, 8, i, i, u"label", longText.c_str()));
+    }
+    WriteFileBytes(dir.File("igo.kml"), kOldKml);
+    // A file-size limit of 1 KiB, whose signal is ignored so that the write
+    // itself fails; this works for root too.
+    ToolRun run = RunProgram("/bin/sh", {"-c", "ulimit -f 2 && trap '' XFSZ && exec \"$0\" d", ToolPath()},
+                             dir.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "Unable to write igo.kml\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), kOldKml);
+    EXPECT_EQ(DirectoryEntries(dir), (std::vector<std::string>{"igo.db", "igo.kml"}));
+}
+
+// The file names of the target platform ignore letter case.
+TEST(DecodeToKml, ReplacesAnExistingFileWhoseNameDiffersInCase)
+{
+    TempDir dir;
+    BuildMixedDatabase(dir);
+    WriteFileBytes(dir.File("IGO.KML"), kOldKml);
+    ASSERT_EQ(RunTool({"d"}, dir.Path()).exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(dir.File("IGO.KML")), Crlf(kMixedKml));
+    EXPECT_EQ(DirectoryEntries(dir), (std::vector<std::string>{"IGO.KML", "igo.db"}));
+}
+
+}  // namespace

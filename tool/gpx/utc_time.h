@@ -1,0 +1,21 @@
+#ifndef LUMTRA_GPX_UTC_TIME_H
+#define LUMTRA_GPX_UTC_TIME_H
+
+#include <cstdint>
+
+// A calendar date and time of the Gregorian calendar in UTC.
+struct UtcTime {
+    int32_t year;
+    int32_t month;  // 1 to 12
+    int32_t day;    // 1 to 31
+    int32_t hour;
+    int32_t minute;
+    int32_t second;
+};
+
+// The UTC time of a count of seconds since 1970-01-01 00:00:00 UTC (seconds
+// >= 0), without leap seconds. Pure arithmetic: neither the process's time
+// zone nor the C library's time range plays a part.
+UtcTime UtcFromSeconds(int64_t seconds);
+
+#endif

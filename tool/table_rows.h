@@ -1,0 +1,13 @@
+#ifndef LUMTRA_TABLE_ROWS_H
+#define LUMTRA_TABLE_ROWS_H
+
+#include "db/ptr_list.h"
+#include "db/record_database.h"
+
+// Fills rows with every row of table of the process-wide database, in ROWID
+// order. A table that does not exist has no rows (a new igo.db has no tables
+// at all), which is not a failure; any other failure of the database returns
+// its result code.
+int SelectAllRows(const char* table, PtrList<RowInfo>* rows);
+
+#endif
