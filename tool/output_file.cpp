@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 const size_t kBufferSize = 1 << 20;
@@ -12,6 +16,17 @@ const size_t kBufferSize = 1 << 20;
 // Temporary names tried before giving up; another one is taken only when the
 // name is in use (left over from a run that was killed, say).
 const int kNameAttempts = 100;
+
+// Gives the temporary file the target's name, replacing the target in one
+// step. POSIX rename does that; Windows' rename refuses an existing target.
+bool ReplaceFile(const std::string& from, const std::string& to)
+{
+#ifdef _WIN32
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
 
 }  // namespace
 
@@ -125,7 +140,7 @@ bool OutputFile::Commit()
     if (std::fclose(file) != 0)
         failed = true;
     file = nullptr;
-    if (!failed && std::rename(temporaryName.c_str(), targetName.c_str()) == 0) {
+    if (!failed && ReplaceFile(temporaryName, targetName)) {
         temporaryName.clear();
         return true;
     }

@@ -13,6 +13,9 @@ public:
     XmlNodeList(const XmlNodeList&) = delete;
     XmlNodeList& operator=(const XmlNodeList&) = delete;
 
+    // Appends node and returns its index. When the array cannot grow (memory
+    // exhausted) nothing is stored and -1 is returned; node then still
+    // belongs to the caller.
     int32_t AddChild(XmlNode* node);
     int32_t Count() const { return count; }
     XmlNode* At(int32_t index) const { return items[index]; }
@@ -44,7 +47,16 @@ public:
 // Parse works in place: it writes zero bytes into text to cut out element
 // names, so text must be writable and must outlive the document and every
 // node taken from it. On failure, error holds one fixed message and root is a
-// partly built tree that must not be used.
+// partly built tree that must not be used. The messages: "< missing",
+// "> missing", "</ unexpected", "Node close tag mismatch", "Node has
+// duplicated (CDATA) value", "Node has duplicated value", "Nesting too deep"
+// (more than 256 elements nested) and "Out of memory".
+//
+// Beyond the bare element tree, the reader skips a UTF-8 byte-order mark at
+// the start, declarations, processing instructions, comments and document
+// type declarations; reads empty-element tags; drops attributes; decodes
+// character references in text values (CDATA stays as written); and joins
+// text pieces that only comments separate into one value.
 class XmlDocument {
 public:
     XmlDocument();

@@ -1,0 +1,129 @@
+#include "xml/xml_text_value.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "xml/xml_char_class.h"
+#include "xml/xml_markup.h"
+
+namespace {
+
+struct NamedEntity {
+    const char* name;  // with its ";"
+    size_t length;
+    char character;
+};
+
+// The five that XML predefines; a file needs a document type for any other.
+const NamedEntity kNamedEntities[] = {
+    {"amp;", 4, '&'}, {"lt;", 3, '<'}, {"gt;", 3, '>'}, {"quot;", 5, '"'}, {"apos;", 5, '\''},
+};
+
+constexpr uint32_t kMaxCodePoint = 0x10FFFF;
+
+int HexValue(char c)
+{
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
+size_t WriteUnit(uint32_t unit, char* out)
+{
+    if (unit < 0x80) {
+        out[0] = static_cast<char>(unit);
+        return 1;
+    }
+    if (unit < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (unit >> 6));
+        out[1] = static_cast<char>(0x80 | (unit & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (unit >> 12));
+    out[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (unit & 0x3F));
+    return 3;
+}
+
+// The database holds UTF-16 and the text conversion knows only single
+// 16-bit units, so a character beyond U+FFFF is written as its two
+// surrogates, three bytes each; the conversion turns them into the pair.
+size_t WriteCodePoint(uint32_t codePoint, char* out)
+{
+    if (codePoint < 0x10000)
+        return WriteUnit(codePoint, out);
+    uint32_t offset = codePoint - 0x10000;
+    size_t n = WriteUnit(0xD800 + (offset >> 10), out);
+    return n + WriteUnit(0xDC00 + (offset & 0x3FF), out + n);
+}
+
+}  // namespace
+
+const char* DecodeCharacterReference(const char* amp, const char* end, char* out, size_t* written)
+{
+    const char* p = amp + 1;
+    size_t room = static_cast<size_t>(end - p);
+    if (p == end)
+        return nullptr;
+    if (*p != '#') {
+        for (const NamedEntity& entity : kNamedEntities) {
+            if (entity.length <= room && std::memcmp(p, entity.name, entity.length) == 0) {
+                out[0] = entity.character;
+                *written = 1;
+                return p + entity.length;
+            }
+        }
+        return nullptr;
+    }
+    ++p;
+    // Only a lower-case x marks a hexadecimal reference in XML.
+    bool hex = p != end && *p == 'x';
+    if (hex)
+        ++p;
+    const char* digits = p;
+    uint32_t codePoint = 0;
+    while (p != end && XmlIs(*p, hex ? kXmlHexDigit : kXmlDigit)) {
+        codePoint = hex ? codePoint * 16 + static_cast<uint32_t>(HexValue(*p))
+                        : codePoint * 10 + static_cast<uint32_t>(*p - '0');
+        if (codePoint > kMaxCodePoint)
+            return nullptr;
+        ++p;
+    }
+    if (p == digits || p == end || *p != ';')
+        return nullptr;
+    if (codePoint == 0 || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return nullptr;
+    *written = WriteCodePoint(codePoint, out);
+    return p + 1;
+}
+
+size_t DecodeTextValue(const char* begin, const char* end, char* out)
+{
+    char* o = out;
+    const char* p = begin;
+    while (p != end) {
+        const void* mark = std::memchr(p, '<', static_cast<size_t>(end - p));
+        const char* pieceEnd = mark != nullptr ? static_cast<const char*>(mark) : end;
+        while (p != pieceEnd) {
+            const void* found = std::memchr(p, '&', static_cast<size_t>(pieceEnd - p));
+            const char* amp = found != nullptr ? static_cast<const char*>(found) : pieceEnd;
+            std::memcpy(o, p, static_cast<size_t>(amp - p));
+            o += amp - p;
+            p = amp;
+            if (p == pieceEnd)
+                break;
+            size_t n = 0;
+            const char* after = DecodeCharacterReference(amp, pieceEnd, o, &n);
+            if (after != nullptr) {
+                o += n;
+                p = after;
+            } else {
+                *o++ = '&';
+                ++p;
+            }
+        }
+        if (p == end)
+            break;
+        // Only comments and document type declarations stand inside a text.
+        p = IsCommentStart(p) ? SkipComment(p) : SkipDoctype(p);
+    }
+    return static_cast<size_t>(o - out);
+}
