@@ -20,12 +20,16 @@ encode() {
   if [ "$rc" -eq 1 ]; then
     expect_same_file "$what: igo.db after the refusal" "$work/before.db" "$dir/igo.db" || return 1
   else
-    local kml_bytes
-    kml_bytes=$(stat -c %s "$dir/igo.kml")
+    # The decoded file is kept as $work/decoded.kml for the caller, and out
+    # stays the encoder's.
+    local encoded=$out
     mv "$dir/igo.kml" "$work/hostile.kml"
     run_tool "$dir" d "$limit"
     [ "$rc" -eq 0 ] && pass || fail "$what: the encoded database does not decode ($(describe))"
+    mv "$dir/igo.kml" "$work/decoded.kml"
     mv "$work/hostile.kml" "$dir/igo.kml"
+    rc=0
+    out=$encoded
   fi
 }
 
@@ -36,11 +40,19 @@ placemark() {
 head='<?xml version="1.0" encoding="UTF-8"?><kml xmlns="http://earth.google.com/kml/2.0"><Folder><name>iGO POI</name>'
 tail='</Folder></kml>'
 
+# repeat TEXT COUNT [SEPARATOR]: TEXT COUNT times.
+repeat() {
+  awk -v text="$1" -v count="$2" -v separator="${3:-}" 'BEGIN {
+    ORS = separator
+    for (i = 0; i < count; i++) print text
+  }'
+}
+
 # Deep nesting: the reader's recursion must stop at its limit.
-{ echo "$head"; yes '<Folder>' | head -n 200000 | tr -d '\n'; echo; } >"$dir/igo.kml"
+{ echo "$head"; repeat '<Folder>' 200000; echo; } >"$dir/igo.kml"
 encode "200,000 nested folders"
 expect_failure "200,000 nested folders" "Parser error: Nesting too deep"
-yes '<a>' | head -n 1000000 | tr -d '\n' >"$dir/igo.kml"
+repeat '<a>' 1000000 >"$dir/igo.kml"
 encode "1,000,000 nested unclosed elements"
 expect_failure "1,000,000 nested unclosed elements" "Parser error: "
 
@@ -49,10 +61,20 @@ expect_failure "1,000,000 nested unclosed elements" "Parser error: "
   head -c 100000000 /dev/zero | tr '\0' 'n'
   echo "</name><Point><coordinates>1,2,0</coordinates></Point></Placemark></Folder>$tail"; } >"$dir/igo.kml"
 encode "a 100 MB name" 300
+[ "${#out}" -lt 10000 ] && pass || fail "a 100 MB name: the messages take ${#out} bytes"
 if [ "$rc" -eq 0 ]; then
-  name=$(grep -a -o '<name>nnn*</name>' "$dir/igo.kml" | head -n 1)
+  name=$(grep -a -o '<name>nnn*</name>' "$work/decoded.kml" | head -n 1)
   [ "${#name}" -eq $((254 + 13)) ] && pass || fail "a 100 MB name: decoded name of ${#name} bytes, not cut to 254"
 fi
+
+# Long names in the messages of a folder, a skipped placemark and a refused one.
+long=$(head -c 1000000 /dev/zero | tr '\0' 'L')
+{ echo "$head<Folder><name>$long</name>"
+  echo "<Placemark><name>$long</name><LineString><coordinates>1,2 3,4</coordinates></LineString></Placemark>"
+  placemark "$long" nan,0; echo "</Folder>$tail"; } >"$dir/igo.kml"
+encode "1 MB names in the messages"
+expect_failure "1 MB names in the messages" "in placemark"
+[ "${#out}" -lt 10000 ] && pass || fail "1 MB names in the messages: the messages take ${#out} bytes"
 
 # Files of only "<", of nothing, of white space.
 printf '<' >"$dir/igo.kml"
@@ -66,7 +88,7 @@ encode "5 MB of blanks"
 expect_failure "5 MB of blanks" "Parser error: < missing"
 
 # Millions of empty folders, then one with a placemark: one group, one label.
-{ echo "$head"; yes '<Folder><name>e</name></Folder>' | head -n 2000000
+{ echo "$head"; repeat '<Folder><name>e</name></Folder>' 2000000 $'\n'
   echo "<Folder><name>last</name>$(placemark p 1,2,0)</Folder>$tail"; } >"$dir/igo.kml"
 encode "2,000,000 empty folders" 300
 if [ "$rc" -eq 0 ]; then

@@ -68,7 +68,9 @@ expect_failure "track export under an exclusive lock" "$busy"
 expect_same_file "igo.gpx after the track export under an exclusive lock" "$work/before.gpx" "$dir/igo.gpx"
 cp "$work/new.kml" "$dir/igo.kml"
 run_tool "$dir" e
-expect_failure "encode under an exclusive lock" "$busy; igo.db was not changed"
+# The database cannot even be opened here, so the message is the one of a
+# failed open, which every command shares.
+expect_failure "encode under an exclusive lock" "$busy"
 release
 expect_same_file "igo.db after the encode under an exclusive lock" "$work/before.db" "$dir/igo.db"
 leftovers=$(cd "$dir" && ls -A | grep -v -x -e igo.db -e igo.kml -e igo.gpx || true)
