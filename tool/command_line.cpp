@@ -29,13 +29,17 @@ int RunCommandLine(int argc, char* argv[], const CommandSet& commands)
         return 1;
     }
 
+    // The front end shows the progress lines while the tool runs; through a pipe
+    // stdout would otherwise be fully buffered and they would come at the end.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+
     std::string fileName = ResolveFileName("igo.db");
     std::u16string wideName(fileName.begin(), fileName.end());  // the name is ASCII
     // A database that cannot be opened (not a database, locked, unreadable)
     // is reported like every other database failure.
     int code = database.Open(wideName.c_str());
     if (code != 0) {
-        ReportDatabaseError(code);
+        ReportDatabaseError(code, letter == 'e' ? "; igo.db was not changed" : "");
         std::fflush(stdout);
         return 1;
     }

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
-#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,15 +13,6 @@
 #include "temp_dir.h"
 
 namespace {
-
-std::vector<std::string> DirectoryEntries(const TempDir& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(OutputFile, WritesEveryLineFeedAsCrLf)
 {
@@ -88,7 +77,7 @@ TEST(OutputFile, ReplacesTheTargetOnlyOnCommit)
         EXPECT_EQ(ReadFileBytes(dir.File("out.txt")), "old");
     }
     EXPECT_EQ(ReadFileBytes(dir.File("out.txt")), "old");
-    EXPECT_EQ(DirectoryEntries(dir), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.txt"});
     {
         OutputFile file;
         ASSERT_TRUE(file.Open("out.txt"));
@@ -105,7 +94,7 @@ TEST(OutputFile, ReplacesTheTargetOnlyOnCommit)
         EXPECT_FALSE(file.Commit());
     }
     EXPECT_EQ(ReadFileBytes(dir.File("out.txt")), "old");
-    EXPECT_EQ(DirectoryEntries(dir), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.txt"});
     {
         OutputFile file;
         ASSERT_TRUE(file.Open("out.txt"));
@@ -113,7 +102,7 @@ TEST(OutputFile, ReplacesTheTargetOnlyOnCommit)
         ASSERT_TRUE(file.Commit());
     }
     EXPECT_EQ(ReadFileBytes(dir.File("out.txt")), "new\r\n");
-    EXPECT_EQ(DirectoryEntries(dir), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.txt"});
 }
 
 // Writes size bytes to out.txt in a child process whose file-size limit is
@@ -145,7 +134,7 @@ TEST(OutputFile, KeepsTheTargetWhenAWriteFails)
     EXPECT_EQ(CommitInLimitedChild(100000), 0);    // fails when Commit writes the buffer
     EXPECT_EQ(CommitInLimitedChild(3000000), 0);   // fails while the buffer is written out
     EXPECT_EQ(ReadFileBytes(dir.File("out.txt")), "old");
-    EXPECT_EQ(DirectoryEntries(dir), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.txt"});
 }
 
 TEST(OutputFile, GivesANewFileTheUsualPermissions)

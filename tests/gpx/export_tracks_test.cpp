@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,17 +56,6 @@ void BuildTrackDatabase(const TempDir& dir, const Rows& rows)
     }
 }
 
-std::string Crlf(const std::string& text)
-{
-    std::string result;
-    for (char c : text) {
-        if (c == '\n')
-            result += '\r';
-        result += c;
-    }
-    return result;
-}
-
 const std::string kHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<gpx xmlns=\"http://www.topografix.com/GPX/1/0\"\n"
@@ -83,15 +70,6 @@ std::string TrackPoint(const std::string& lat, const std::string& lon, const std
     if (!time.empty())
         lines += "<time>" + time + "</time>\n";
     return lines + "</trkpt>\n";
-}
-
-std::vector<std::string> DirectoryEntries(const TempDir& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(ExportTracks, WritesTheHeaderAndEveryPointLineForLine)
@@ -118,7 +96,7 @@ TEST(ExportTracks, WritesTheHeaderAndEveryPointLineForLine)
                                                         "</trkseg>\n"
                                                         "</trk>\n"
                                                         "</gpx>\n"));
-    EXPECT_EQ(DirectoryEntries(dir), (std::vector<std::string>{"igo.db", "igo.gpx"}));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"igo.db", "igo.gpx"}));
 }
 
 TEST(ExportTracks, SplitsSegmentsAndSkipsRowsWithoutPoints)
@@ -228,14 +206,12 @@ TEST(ExportTracks, KeepsTheOldFileWhenWritingFails)
         points += Points({{1000 + i, i, i}});
     BuildTrackDatabase(dir, {points});
     WriteFileBytes(dir.File("igo.gpx"), kOldGpx);
-    // A file-size limit of 1 KiB, whose signal is ignored so that the write
-    // itself fails; this works for root too.
-    ToolRun run = RunProgram("/bin/sh", {"-c", "ulimit -f 2 && trap '' XFSZ && exec \"$0\" t", ToolPath()},
-                             dir.Path());
+    // A file-size limit of 1 KiB, far below the file's size.
+    ToolRun run = RunToolWithFileSizeLimit("t", 2, dir.Path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "Unable to write igo.gpx\n");
     EXPECT_EQ(ReadFileBytes(dir.File("igo.gpx")), kOldGpx);
-    EXPECT_EQ(DirectoryEntries(dir), (std::vector<std::string>{"igo.db", "igo.gpx"}));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"igo.db", "igo.gpx"}));
 }
 
 TEST(ExportTracks, ReplacesAnExistingFileWhoseNameDiffersInCase)
@@ -244,7 +220,7 @@ TEST(ExportTracks, ReplacesAnExistingFileWhoseNameDiffersInCase)
     WriteFileBytes(dir.File("iGO.gpx"), kOldGpx);
     ASSERT_EQ(RunTool({"t"}, dir.Path()).exitCode, 0);
     EXPECT_EQ(ReadFileBytes(dir.File("iGO.gpx")), Crlf(kHeader + "</gpx>\n"));
-    EXPECT_EQ(DirectoryEntries(dir), (std::vector<std::string>{"iGO.gpx", "igo.db"}));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"iGO.gpx", "igo.db"}));
 }
 
 }  // namespace

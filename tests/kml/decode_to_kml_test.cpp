@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,32 +106,12 @@ public:
     RecordDatabase db;
 };
 
-std::string Crlf(const std::string& text)
-{
-    std::string result;
-    for (char c : text) {
-        if (c == '\n')
-            result += '\r';
-        result += c;
-    }
-    return result;
-}
-
 const std::string kHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<kml xmlns=\"http://earth.google.com/kml/2.0\">\n"
     "<Folder>\n"
     "<name>iGO POI</name>\n";
 const std::string kTail = "</Folder>\n</kml>\n";
-
-std::vector<std::string> DirectoryEntries(const TempDir& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Three groups, the first without labels; labels of the second with
 // interleaved labels of the third, and texts that need care.
@@ -204,7 +182,7 @@ TEST(DecodeToKml, WritesEveryGroupAndLabelLineForLine)
     EXPECT_EQ(run.output, "");
     // Every line end, also the one inside the description, is CR LF.
     EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), Crlf(kMixedKml));
-    EXPECT_EQ(DirectoryEntries(dir), (std::vector<std::string>{"igo.db", "igo.kml"}));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"igo.db", "igo.kml"}));
 }
 
 TEST(DecodeToKml, WritesWellFormedXmlForTextsWithMarkupCharacters)
@@ -374,14 +352,12 @@ TEST(DecodeToKml, KeepsTheOldFileWhenWritingFails)
             poi.AddLabel(0, LabelBlob(0, 8, i, i, u"label", longText.c_str()));
     }
     WriteFileBytes(dir.File("igo.kml"), kOldKml);
-    // A file-size limit of 1 KiB, whose signal is ignored so that the write
-    // itself fails; this works for root too.
-    ToolRun run = RunProgram("/bin/sh", {"-c", "ulimit -f 2 && trap '' XFSZ && exec \"$0\" d", ToolPath()},
-                             dir.Path());
+    // A file-size limit of 1 KiB, far below the file's size.
+    ToolRun run = RunToolWithFileSizeLimit("d", 2, dir.Path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "Unable to write igo.kml\n");
     EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), kOldKml);
-    EXPECT_EQ(DirectoryEntries(dir), (std::vector<std::string>{"igo.db", "igo.kml"}));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"igo.db", "igo.kml"}));
 }
 
 // The file names of the target platform ignore letter case.
@@ -392,7 +368,7 @@ TEST(DecodeToKml, ReplacesAnExistingFileWhoseNameDiffersInCase)
     WriteFileBytes(dir.File("IGO.KML"), kOldKml);
     ASSERT_EQ(RunTool({"d"}, dir.Path()).exitCode, 0);
     EXPECT_EQ(ReadFileBytes(dir.File("IGO.KML")), Crlf(kMixedKml));
-    EXPECT_EQ(DirectoryEntries(dir), (std::vector<std::string>{"IGO.KML", "igo.db"}));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"IGO.KML", "igo.db"}));
 }
 
 }  // namespace

@@ -26,3 +26,14 @@ bool FileExists(const std::string& path)
     struct stat info;
     return stat(path.c_str(), &info) == 0;
 }
+
+std::string Crlf(const std::string& text)
+{
+    std::string result;
+    for (char c : text) {
+        if (c == '\n')
+            result += '\r';
+        result += c;
+    }
+    return result;
+}

@@ -8,4 +8,7 @@ std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 
+// text with every line feed written as CR LF, as the tool writes its files.
+std::string Crlf(const std::string& text);
+
 #endif

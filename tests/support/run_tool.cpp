@@ -58,3 +58,9 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& directo
 {
     return RunProgram(ToolPath(), args, directory);
 }
+
+ToolRun RunToolWithFileSizeLimit(const std::string& letter, int blocks, const std::string& directory)
+{
+    std::string script = "ulimit -f " + std::to_string(blocks) + " && trap '' XFSZ && exec \"$0\" \"$1\"";
+    return RunProgram("/bin/sh", {"-c", script, ToolPath(), letter}, directory);
+}

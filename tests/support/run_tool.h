@@ -21,4 +21,10 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
 // Runs the built lumtra with args in directory.
 ToolRun RunTool(const std::vector<std::string>& args, const std::string& directory);
 
+// Runs the built lumtra with the one argument letter under the shell's
+// file-size limit "ulimit -f blocks" (512-byte blocks for Debian's sh), with
+// SIGXFSZ ignored so that the write itself fails: a write failure that works
+// for root too.
+ToolRun RunToolWithFileSizeLimit(const std::string& letter, int blocks, const std::string& directory);
+
 #endif

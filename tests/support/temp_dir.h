@@ -2,6 +2,7 @@
 #define LUMTRA_TESTS_TEMP_DIR_H
 
 #include <string>
+#include <vector>
 
 // A fresh directory under the system's temporary directory, removed with its
 // content when the object goes. With enter set, it is also the working
@@ -16,6 +17,9 @@ public:
     const std::string& Path() const { return path; }
     // path + "/" + name
     std::string File(const std::string& name) const;
+    // The names of the directory's entries, sorted: shows what a run left
+    // behind (a temporary file, a stray database).
+    std::vector<std::string> Entries() const;
 
 private:
     std::string path;

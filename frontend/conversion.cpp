@@ -1,0 +1,131 @@
+#include <QStringList>
+
+#include "csv_line.h"
+#include "form1.h"
+#include "kml_text.h"
+#include "platform/tool_run.h"
+#include "platform/user_dialogs.h"
+#include "texts.h"
+
+namespace {
+
+constexpr int ListedSkippedLines = 10;
+const char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The first seven lines of a new file: the document, the outer folder the
+// converter takes its groups from, and an empty folder of its own.
+const char* const KmlHeader[] = {
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+    "<kml xmlns=\"http://earth.google.com/kml/2.0\">",
+    "<Folder>",
+    "<name>iGO POI</name>",
+    "  <Folder>",
+    "    <name>Unnamed</name>",
+    "  </Folder>",
+};
+
+}  // namespace
+
+bool TForm1::SplitCsvLine()
+{
+    CsvFields fields;
+    const bool split = ::SplitCsvLine(InputLine, &fields);
+    LongitudeText = fields.longitude;
+    LatitudeText = fields.latitude;
+    PointName = fields.name;
+    return split;
+}
+
+//     <Placemark>
+//       <name>Ponto A</name>
+//       <description></description>
+//       <Point>
+//         <coordinates>-8.611,41.146,0</coordinates>
+//       </Point>
+//     </Placemark>
+void TForm1::WritePlacemark()
+{
+    KmlFile.WriteLine("    <Placemark>");
+    KmlFile.WriteLine("      <name>" + EscapeXmlText(PointName) + "</name>");
+    KmlFile.WriteLine("      <description></description>");
+    KmlFile.WriteLine("      <Point>");
+    KmlFile.WriteLine("        <coordinates>" + EscapeXmlText(LongitudeText) + "," +
+                      EscapeXmlText(LatitudeText) + ",0</coordinates>");
+    KmlFile.WriteLine("      </Point>");
+    KmlFile.WriteLine("    </Placemark>");
+}
+
+void TForm1::Button1Click()
+{
+    if (CategoryCount == 0)
+        return;
+
+    // In update mode the file is the decoded database cut open at its end;
+    // its groups stay first and the categories follow them.
+    if (UpdateMode != 0) {
+        KmlFile.OpenForAppending(KmlFileName);
+    } else {
+        KmlFile.Create(KmlFileName);
+        for (const char* line : KmlHeader)
+            KmlFile.WriteLine(line);
+    }
+
+    int skippedCount = 0;
+    QStringList skippedEntries;
+    for (qint32 i = 0; i < CategoryCount; ++i) {
+        InputLine.clear();
+        KmlFile.WriteLine("  <Folder>");
+        KmlFile.WriteLine("    <name>" + EscapeXmlText(CategoryNames[i]) + "</name>");
+        CsvFileName = CategoryNames[i] + ".csv";
+        CsvFile.OpenForReading(CsvFileName);
+        int lineNumber = 0;
+        while (!CsvFile.AtEnd()) {
+            InputLine = CsvFile.ReadLine();
+            ++lineNumber;
+            if (lineNumber == 1 && InputLine.startsWith(Utf8ByteOrderMark))
+                InputLine.remove(0, 3);
+            if (InputLine.isEmpty())
+                continue;
+            if (!SplitCsvLine()) {
+                ++skippedCount;
+                if (skippedEntries.size() < ListedSkippedLines) {
+                    skippedEntries.append(QString::fromUtf8(SkippedLineEntry)
+                                              .arg(QString::fromLocal8Bit(CsvFileName))
+                                              .arg(lineNumber));
+                }
+                continue;
+            }
+            WritePlacemark();
+        }
+        KmlFile.WriteLine("  </Folder>");
+        CsvFile.Close();
+    }
+    KmlFile.WriteLine("</Folder>");
+    KmlFile.WriteLine("</kml>");
+    KmlFile.Close();
+
+    if (skippedCount > 0) {
+        QStringList lines{QString::fromUtf8(SkippedLinesMessage).arg(skippedCount)};
+        lines += skippedEntries;
+        dialogs.ShowMessage(lines.join(QLatin1Char('\n')));
+    }
+    dialogs.ShowMessage(QString::fromUtf8(KmlWrittenMessage));
+    RunEncoder();
+    close();
+}
+
+void TForm1::RunEncoder()
+{
+    ToolRun encoder(toolProgram, QStringLiteral("e"));
+    encoder.Start();
+    dialogs.WaitForTool(encoder, QString::fromUtf8(ConvertButtonHint), true);
+    if (encoder.Succeeded()) {
+        dialogs.ShowMessage(QString::fromUtf8(SuccessMessage));
+        return;
+    }
+    QString message = QString::fromUtf8(ConversionFailedMessage);
+    const QString lastLine = encoder.LastOutputLine();
+    if (!lastLine.isEmpty())
+        message += QLatin1Char('\n') + lastLine;
+    dialogs.ShowMessage(message);
+}

@@ -1,0 +1,91 @@
+#ifndef FAROVI_FORM1_H
+#define FAROVI_FORM1_H
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+#include "platform/text_file.h"
+
+class QLabel;
+class QPushButton;
+class ToolRun;
+class UserDialogs;
+
+// The front end's one window. Its whole work is a fixed sequence run from
+// its event handlers: at activation decide between new-database and update
+// mode (and, in update mode, have the converter decode igo.db and cut the
+// decoded igo.kml open at its end); on "C A T E G O R I A S" ask for up to 10
+// categories, each with a CSV file of its name; on "CONVERTER" write them as
+// KML folders into iGO.kml and have the converter encode it into igo.db.
+// All files are in the working directory. Closing the window ends the program.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int MaxCategories = 10;
+
+    // dialogs must outlive the form.
+    explicit TForm1(UserDialogs& dialogs, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The converter that the handlers run; by default FindToolProgram().
+    void SetToolProgram(const QString& program) { toolProgram = program; }
+
+    // The components, in the form's declared order.
+    QLabel* Image1;
+    QPushButton* Button1;
+    QLabel* Image2;
+    QPushButton* Button2;
+    QLabel* Image3;
+    QLabel* Label2;
+    QLabel* Label3;
+    QPushButton* Button3;
+    QLabel* Panel1;
+
+    // "CONVERTER": the conversion; does nothing while no category is entered,
+    // else ends the program.
+    void Button1Click();
+    // "S A I R": closes the window at once.
+    void Button2Click();
+    // "C A T E G O R I A S": the category entry; may end the program.
+    void Button3Click();
+    // Runs once, on the window's first activation.
+    void FormActivate();
+    // Cuts igo.kml just before its first line that begins with "</Fold", so
+    // that the KML document is left open for more folders.
+    void TrimDecodedKml();
+
+    // State shared by the handlers for the whole run. Texts are bytes in the
+    // local encoding (what typed names become in file names and the KML).
+    QByteArray KmlFileName;
+    qint32 CategoryCount = 0;
+    qint32 UpdateMode = 0;
+    QByteArray CategoryNames[MaxCategories];
+    QByteArray InputLine;
+    QByteArray CsvFileName;
+    QByteArray LongitudeText;
+    QByteArray LatitudeText;
+    QByteArray PointName;
+    TextFile OldKmlFile;
+    TextFile ScratchFile;
+    TextFile CsvFile;
+    TextFile KmlFile;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void CreateComponents();
+    void CentreOnDesktop();
+    bool SplitCsvLine();
+    void WritePlacemark();
+    void RunEncoder();
+
+    UserDialogs& dialogs;
+    QString toolProgram;
+    bool shownBefore = false;
+    bool activationSeen = false;
+};
+
+#endif

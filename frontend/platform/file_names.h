@@ -1,0 +1,15 @@
+#ifndef FAROVI_FILE_NAMES_H
+#define FAROVI_FILE_NAMES_H
+
+#include <QByteArray>
+
+// The front end's files ("iGO.kml", "igo.kml", "igo.db", "lixo.kml",
+// "<category>.csv") were named for a file system that ignores letter case,
+// where "iGO.kml" and "igo.kml" are one file. On a case-sensitive file system
+// this yields the name of an existing file in the same directory whose last
+// component equals that of name with ASCII letter case ignored, the exact
+// name preferred; when there is none, name itself, so that a file to be
+// created gets the name as given. Names are 8-bit text in the local encoding.
+QByteArray ResolveFileName(const QByteArray& name);
+
+#endif

@@ -1,0 +1,35 @@
+#ifndef FAROVI_USER_DIALOGS_H
+#define FAROVI_USER_DIALOGS_H
+
+#include <QString>
+
+class ToolRun;
+
+// The modal dialogs through which the front end talks to its user. Every
+// call returns only when the user is done with the dialog; the main window
+// cannot be used meanwhile. The real ones are QtDialogs; tests answer them.
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // The text with the application title as caption, no icon, one button "OK".
+    virtual void ShowMessage(const QString& text) = 0;
+
+    // caption in the title bar, prompt as a word-wrapped label, one edit field
+    // holding defaultText, selected, that takes at most 255 characters, and
+    // the buttons "OK" (default) and "Cancel". OK yields the field's text;
+    // Cancel or closing the dialog yields defaultText.
+    virtual QString InputBox(const QString& caption, const QString& prompt,
+                             const QString& defaultText) = 0;
+
+    // The error report: the text with the application title as caption and
+    // the error icon.
+    virtual void ShowError(const QString& text) = 0;
+
+    // Returns once run is no longer running (at once when it never started or
+    // has ended already). Meanwhile a modal busy indicator shows label and,
+    // with showOutput, the tool's output lines as they come.
+    virtual void WaitForTool(ToolRun& run, const QString& label, bool showOutput) = 0;
+};
+
+#endif

@@ -1,0 +1,50 @@
+#ifndef FAROVI_TEXTS_H
+#define FAROVI_TEXTS_H
+
+// What the front end shows, byte for byte (UTF-8 source; shown through
+// QString::fromUtf8). Users of the program know these texts: keep them.
+
+// The caption of every message and error box.
+inline constexpr char ApplicationTitle[] = "Farovi";
+inline constexpr char FormCaption[] = "POI's: Farovi";
+
+inline constexpr char PanelInitialCaption[] = "Pontos de Interesse";
+inline constexpr char PanelUpdateCaption[] = "Actualização dos POIs";
+inline constexpr char PanelNewDatabaseCaption[] = "Nova Base de Dados";
+
+inline constexpr char CategoriesButtonCaption[] = "C A T E G O R I A S";
+inline constexpr char CategoriesButtonHint[] = "Entre as Categorias a criar";
+inline constexpr char ConvertButtonCaption[] = "CONVERTER";
+inline constexpr char ConvertButtonHint[] = "Conversão de Dados";
+inline constexpr char ExitButtonCaption[] = "S A I R";
+inline constexpr char ArrowCaption[] = "- - ->";
+
+// Start-up in update mode.
+inline constexpr char UpdatingMessage[] = "Actualização POIs:";
+inline constexpr char UpdateModeMessage[] =
+    "Já existe o ficheiro \"iGO.db\". Vai ser feita uma actualização.";
+inline constexpr char DecodeFailedMessage[] =
+    "Não foi possível ler a base de dados \"iGO.db\". O programa vai encerrar.";
+
+// Category entry.
+inline constexpr char CountCaption[] = "Categorias de POIs";
+inline constexpr char CountPrompt[] = "Quantas Categorias a criar? (1 a 10)";
+inline constexpr char NamingRuleMessage[] =
+    "O Nome da Categoria deve ser igual ao Nome do ficheiro (sem extensão) a converter";
+inline constexpr char NameCaption[] = "Entrada de Categorias:";
+inline constexpr char NamePrompt[] = "Nome da Categoria ";  // followed by the number
+inline constexpr char MissingFilesMessage[] =
+    "Os Ficheiros a converter não estão todos no directório actual. O programa vai encerrar.";
+// %1: the text typed as the count.
+inline constexpr char InvalidIntegerMessage[] = "'%1' is not a valid integer value.";
+
+// Conversion. %1: the number of lines; %2 and %3: file name and line number.
+inline constexpr char SkippedLinesMessage[] = "Foram ignoradas %1 linhas sem o formato esperado:";
+inline constexpr char SkippedLineEntry[] = "%1, linha %2";
+inline constexpr char KmlWrittenMessage[] =
+    "Gerado o ficheiro \".kml\". Pressione OK para converter.";
+inline constexpr char SuccessMessage[] = "TERMINOU COM ÊXITO. PRESSIONE OK PARA TERMINAR.";
+inline constexpr char ConversionFailedMessage[] =
+    "A conversão falhou. A base de dados \"iGO.db\" não foi alterada.";
+
+#endif

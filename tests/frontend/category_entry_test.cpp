@@ -1,0 +1,243 @@
+#include <QtTest>
+
+#include <QPushButton>
+
+#include <QFile>
+
+#include "form1.h"
+#include "form_start.h"
+#include "scripted_dialogs.h"
+#include "work_dir.h"
+
+using Kind = ScriptedDialogs::Kind;
+
+class CategoryEntryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void countIsReadWithTheIntegerGrammar_data();
+    void countIsReadWithTheIntegerGrammar();
+    void namesAreTakenAsTypedAndLookedUpAsCsvFiles_data();
+    void namesAreTakenAsTypedAndLookedUpAsCsvFiles();
+    void aReadOnlyCsvFileCountsAsMissing();
+    void reEntryReplacesTheNames();
+    void aRejectedCountKeepsTheEarlierEntry();
+};
+
+namespace {
+
+void PressCategories(TForm1& form)
+{
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+}
+
+QStringList NamePrompts(int count)
+{
+    QStringList prompts;
+    for (int i = 1; i <= count; ++i)
+        prompts.append(QString("Nome da Categoria %1").arg(i));
+    return prompts;
+}
+
+}  // namespace
+
+void CategoryEntryTest::initTestCase()
+{
+    QApplication::setApplicationName("Farovi");
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void CategoryEntryTest::countIsReadWithTheIntegerGrammar_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("rejected");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("3") << false << "3" << false << 3;
+    QTest::newRow("leading spaces") << false << " 4" << false << 4;
+    QTest::newRow("hexadecimal") << false << "$A" << false << 10;
+    QTest::newRow("10") << false << "10" << false << 10;
+    QTest::newRow("trailing space") << false << "4 " << true << 0;
+    QTest::newRow("x") << false << "x" << true << 0;
+    QTest::newRow("in words") << false << "quatro" << true << 0;
+    QTest::newRow("0") << false << "0" << false << 0;
+    QTest::newRow("-1") << false << "-1" << false << 0;
+    QTest::newRow("11") << false << "11" << false << 0;
+    QTest::newRow("negative hexadecimal") << false << "$FFFFFFFF" << false << 0;
+    QTest::newRow("empty") << false << "" << false << 0;
+    QTest::newRow("Cancel") << true << "" << false << 0;
+}
+
+void CategoryEntryTest::countIsReadWithTheIntegerGrammar()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QString, typed);
+    QFETCH(bool, rejected);
+    QFETCH(int, count);
+    WorkDir work;
+    ScriptedDialogs dialogs;
+    if (cancel)
+        dialogs.Cancel();
+    else
+        dialogs.Type(typed);
+    for (int i = 1; i <= 10; ++i) {
+        WriteFileBytes(QString("Cat%1.csv").arg(i), "");
+        dialogs.Type(QString("Cat%1").arg(i));
+    }
+    TForm1 form(dialogs);
+    QVERIFY(ShowAndActivate(form));
+    PressCategories(form);
+
+    QCOMPARE(dialogs.shown.first().kind, Kind::Input);
+    QCOMPARE(dialogs.shown.first().caption, QString("Categorias de POIs"));
+    QCOMPARE(dialogs.shown.first().text, QString("Quantas Categorias a criar? (1 a 10)"));
+    QCOMPARE(form.CategoryCount, count);
+    QCOMPARE(form.InputLine, typed.toLocal8Bit());
+    if (rejected) {
+        QCOMPARE(dialogs.Errors(), QStringList{QString("'%1' is not a valid integer value.").arg(typed)});
+        QCOMPARE(dialogs.shown.size(), 2);
+    } else {
+        QVERIFY(dialogs.Errors().isEmpty());
+        QCOMPARE(dialogs.Messages(), QStringList{QString::fromUtf8(Expected::NamingRuleMessage)});
+        QCOMPARE(dialogs.shown[1].kind, Kind::Message);
+        QCOMPARE(dialogs.Prompts().mid(1), NamePrompts(count));
+        for (int i = 2; i < dialogs.shown.size(); ++i)
+            QCOMPARE(dialogs.shown[i].caption, QString("Entrada de Categorias:"));
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(form.CategoryNames[i], QString("Cat%1").arg(i + 1).toLocal8Bit());
+    }
+    QVERIFY(form.isVisible());
+}
+
+void CategoryEntryTest::namesAreTakenAsTypedAndLookedUpAsCsvFiles_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("names");  // "<cancel>" presses Cancel
+    QTest::addColumn<bool>("allPresent");
+
+    QTest::newRow("all present") << QStringList{"Praias.csv", "Museus.csv"}
+                                 << QStringList{"Praias", "Museus"} << true;
+    QTest::newRow("one missing") << QStringList{"Praias.csv"} << QStringList{"Praias", "Museus"}
+                                 << false;
+    QTest::newRow("other letter case") << QStringList{"PRAIAS.CSV"} << QStringList{"praias"}
+                                       << true;
+    QTest::newRow("accented name") << QStringList{QString::fromUtf8("Igrejas e Sés.csv")}
+                                   << QStringList{QString::fromUtf8("Igrejas e Sés")} << true;
+    QTest::newRow("typed with its extension") << QStringList{"Praias.csv"}
+                                              << QStringList{"Praias.csv"} << false;
+    QTest::newRow("spaces are part of the name") << QStringList{"Praias.csv"}
+                                                 << QStringList{"Praias "} << false;
+    QTest::newRow("empty name looks for .csv") << QStringList{".csv"} << QStringList{""} << true;
+    QTest::newRow("Cancel gives an empty name") << QStringList{} << QStringList{"<cancel>"}
+                                                << false;
+    QTest::newRow("same name twice, one file") << QStringList{"Praias.csv"}
+                                               << QStringList{"Praias", "Praias"} << true;
+    QTest::newRow("a directory is no file") << QStringList{"Praias.csv/"}
+                                            << QStringList{"Praias"} << false;
+}
+
+void CategoryEntryTest::namesAreTakenAsTypedAndLookedUpAsCsvFiles()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, names);
+    QFETCH(bool, allPresent);
+    WorkDir work;
+    for (const QString& file : files) {
+        if (file.endsWith('/'))
+            QDir().mkdir(file);
+        else
+            WriteFileBytes(file, "-8.611, 41.146, \"Ponto A\"\r\n");
+    }
+    const QStringList before = DirectoryEntries();
+    ScriptedDialogs dialogs;
+    dialogs.Type(QString::number(names.size()));
+    for (const QString& name : names) {
+        if (name == "<cancel>")
+            dialogs.Cancel();
+        else
+            dialogs.Type(name);
+    }
+    TForm1 form(dialogs);
+    QVERIFY(ShowAndActivate(form));
+    PressCategories(form);
+
+    QCOMPARE(form.CategoryCount, int(names.size()));
+    for (int i = 0; i < names.size(); ++i) {
+        const QString expected = names[i] == "<cancel>" ? QString() : names[i];
+        QCOMPARE(form.CategoryNames[i], expected.toLocal8Bit());
+    }
+    const QStringList messages = dialogs.Messages();
+    if (allPresent) {
+        QCOMPARE(messages, QStringList{QString::fromUtf8(Expected::NamingRuleMessage)});
+        QVERIFY(form.isVisible());
+    } else {
+        QCOMPARE(messages, (QStringList{QString::fromUtf8(Expected::NamingRuleMessage),
+                                        QString::fromUtf8(Expected::MissingFilesMessage)}));
+        QVERIFY(!form.isVisible());
+    }
+    QCOMPARE(DirectoryEntries(), before);
+}
+
+void CategoryEntryTest::aReadOnlyCsvFileCountsAsMissing()
+{
+    if (RunningAsRoot())
+        QSKIP("root may write to a read-only file");
+    WorkDir work;
+    WriteFileBytes("Praias.csv", "");
+    QFile::setPermissions("Praias.csv", QFile::ReadOwner);
+    ScriptedDialogs dialogs;
+    dialogs.Type("1");
+    dialogs.Type("Praias");
+    TForm1 form(dialogs);
+    QVERIFY(ShowAndActivate(form));
+    PressCategories(form);
+    QCOMPARE(dialogs.Messages().last(), QString::fromUtf8(Expected::MissingFilesMessage));
+    QVERIFY(!form.isVisible());
+}
+
+void CategoryEntryTest::reEntryReplacesTheNames()
+{
+    WorkDir work;
+    for (const char* name : {"A.csv", "B.csv", "C.csv", "D.csv", "E.csv"})
+        WriteFileBytes(name, "");
+    ScriptedDialogs dialogs;
+    for (const char* answer : {"3", "A", "B", "C", "2", "D", "E"})
+        dialogs.Type(answer);
+    TForm1 form(dialogs);
+    QVERIFY(ShowAndActivate(form));
+    PressCategories(form);
+    QCOMPARE(form.CategoryCount, 3);
+    PressCategories(form);
+    QCOMPARE(form.CategoryCount, 2);
+    QCOMPARE(form.CategoryNames[0], QByteArray("D"));
+    QCOMPARE(form.CategoryNames[1], QByteArray("E"));
+    QCOMPARE(dialogs.Prompts().mid(5), NamePrompts(2));
+    QCOMPARE(dialogs.answersLeft(), 0);
+    QVERIFY(form.isVisible());
+}
+
+void CategoryEntryTest::aRejectedCountKeepsTheEarlierEntry()
+{
+    WorkDir work;
+    WriteFileBytes("Praias.csv", "");
+    WriteFileBytes("Museus.csv", "");
+    ScriptedDialogs dialogs;
+    for (const char* answer : {"2", "Praias", "Museus", "x"})
+        dialogs.Type(answer);
+    TForm1 form(dialogs);
+    QVERIFY(ShowAndActivate(form));
+    PressCategories(form);
+    PressCategories(form);
+    QCOMPARE(dialogs.Errors(), QStringList{"'x' is not a valid integer value."});
+    QCOMPARE(dialogs.shown.last().kind, Kind::Error);
+    QCOMPARE(form.CategoryCount, 2);
+    QCOMPARE(form.CategoryNames[0], QByteArray("Praias"));
+    QCOMPARE(form.CategoryNames[1], QByteArray("Museus"));
+    QCOMPARE(form.InputLine, QByteArray("x"));
+    QVERIFY(form.isVisible());
+}
+
+QTEST_MAIN(CategoryEntryTest)
+#include "category_entry_test.moc"

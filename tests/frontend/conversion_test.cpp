@@ -1,0 +1,336 @@
+#include <QtTest>
+
+#include <QPushButton>
+
+#include <QDir>
+
+#include "form1.h"
+#include "form_start.h"
+#include "scripted_dialogs.h"
+#include "work_dir.h"
+
+using Kind = ScriptedDialogs::Kind;
+using Lines = QList<QByteArray>;
+
+namespace {
+
+const QByteArray Header =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<kml xmlns=\"http://earth.google.com/kml/2.0\">\r\n"
+    "<Folder>\r\n"
+    "<name>iGO POI</name>\r\n"
+    "  <Folder>\r\n"
+    "    <name>Unnamed</name>\r\n"
+    "  </Folder>\r\n";
+const QByteArray End = "</Folder>\r\n</kml>\r\n";
+
+QByteArray Placemark(const QByteArray& name, const QByteArray& coordinates)
+{
+    return "    <Placemark>\r\n"
+           "      <name>" + name + "</name>\r\n"
+           "      <description></description>\r\n"
+           "      <Point>\r\n"
+           "        <coordinates>" + coordinates + ",0</coordinates>\r\n"
+           "      </Point>\r\n"
+           "    </Placemark>\r\n";
+}
+
+QByteArray FolderStart(const QByteArray& name)
+{
+    return "  <Folder>\r\n    <name>" + name + "</name>\r\n";
+}
+
+const QByteArray FolderEnd = "  </Folder>\r\n";
+
+// A stand-in for the converter. "d" gives decoded.kml as igo.kml; "e" keeps
+// a copy of the KML it was handed (found ignoring case, as the tool does),
+// prints two lines and exits with the code in encode_exit (0 without it).
+const QByteArray FakeTool =
+    "echo \"$1\" >> commands.txt\n"
+    "case \"$1\" in\n"
+    "d) cp decoded.kml igo.kml ;;\n"
+    "e) cp \"$(ls | grep -i '^igo\\.kml$' | head -n 1)\" encoded.kml\n"
+    "   echo 'encoding Unnamed...'\n"
+    "   echo 'encoding Praias...'\n"
+    "   [ -f encode_exit ] && exit \"$(cat encode_exit)\"\n"
+    "   exit 0 ;;\n"
+    "esac\n";
+
+// Enters the categories named (with their count) and presses CONVERTER.
+void EnterAndConvert(TForm1& form, ScriptedDialogs& dialogs, const QStringList& names)
+{
+    dialogs.Type(QString::number(names.size()));
+    for (const QString& name : names)
+        dialogs.Type(name);
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+}
+
+// The texts shown after the category entry's naming rule.
+QStringList MessagesAfterEntry(const ScriptedDialogs& dialogs)
+{
+    QStringList messages = dialogs.Messages();
+    if (!messages.isEmpty() && messages.first() == QString::fromUtf8(Expected::NamingRuleMessage))
+        messages.removeFirst();
+    return messages;
+}
+
+}  // namespace
+
+class ConversionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void newDatabaseFileIsTheHeaderThenTheCategories();
+    void updateModeAppendsAfterTheDatabaseGroups();
+    void csvLinesBecomePlacemarksInFileOrder();
+    void foldersFollowTheEntryOrderEvenWhenEmpty();
+    void linesOutsideTheLayoutAreSkippedAndReported();
+    void markupInNamesAndFieldsIsEscaped();
+    void convertDoesNothingWithoutCategories_data();
+    void convertDoesNothingWithoutCategories();
+    void aFailedEncodingIsNeverReportedAsSuccess_data();
+    void aFailedEncodingIsNeverReportedAsSuccess();
+};
+
+void ConversionTest::initTestCase()
+{
+    QApplication::setApplicationName("Farovi");
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void ConversionTest::newDatabaseFileIsTheHeaderThenTheCategories()
+{
+    WorkDir work;
+    WriteScript(work.File("fake"), FakeTool);
+    WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n");
+    ScriptedDialogs dialogs;
+    bool encoderRanBeforeOk = false;
+    dialogs.onMessage = [&](const QString& text) {
+        if (text == QString::fromUtf8(Expected::KmlWrittenMessage))
+            encoderRanBeforeOk = FileExists("commands.txt");
+    };
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    EnterAndConvert(form, dialogs, {"Praias"});
+
+    const QByteArray expected =
+        Header + FolderStart("Praias") + Placemark("Ponto A", "-8.611,41.146") + FolderEnd + End;
+    QCOMPARE(CrLfLines(expected).size(), 19);
+    QCOMPARE(ReadFileBytes("iGO.kml"), expected);
+    QCOMPARE(ReadFileBytes("encoded.kml"), expected);
+    QCOMPARE(ReadFileBytes("commands.txt"), QByteArray("e\n"));
+    QVERIFY(!encoderRanBeforeOk);
+    QCOMPARE(MessagesAfterEntry(dialogs), (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage),
+                                                       QString::fromUtf8(Expected::SuccessMessage)}));
+    const int waits = int(std::count_if(dialogs.shown.begin(), dialogs.shown.end(),
+                                        [](const auto& shown) { return shown.kind == Kind::Wait; }));
+    QCOMPARE(waits, 1);
+    QCOMPARE(dialogs.shown[dialogs.shown.size() - 2].kind, Kind::Wait);
+    QCOMPARE(dialogs.shown[dialogs.shown.size() - 2].caption, QString::fromUtf8("Conversão de Dados"));
+    QCOMPARE(dialogs.toolOutput, (QStringList{"encoding Unnamed...", "encoding Praias..."}));
+    QVERIFY(!form.isVisible());
+}
+
+void ConversionTest::updateModeAppendsAfterTheDatabaseGroups()
+{
+    WorkDir work;
+    WriteScript(work.File("fake"), FakeTool);
+    const QByteArray cut = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                           "<kml xmlns=\"http://earth.google.com/kml/2.0\">\r\n"
+                           "<Folder>\r\n"
+                           "<name>iGO POI</name>\r\n" +
+                           FolderStart("Praias") +
+                           Placemark("Praia da Rocha", "-8.537100,37.117900") + FolderEnd;
+    WriteFileBytes("decoded.kml", cut + End);
+    WriteFileBytes("igo.db", "database");
+    WriteFileBytes("Praias.csv", "-8.4, 37.1, \"Praia de S\xc3\xa3o Rafael\"\n");
+    ScriptedDialogs dialogs;
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    QCOMPARE(form.UpdateMode, 1);
+    EnterAndConvert(form, dialogs, {"Praias"});
+
+    // A category named like a database group is a second folder: nothing is merged.
+    const QByteArray expected = cut + FolderStart("Praias") +
+                                Placemark("Praia de S\xc3\xa3o Rafael", "-8.4,37.1") + FolderEnd + End;
+    QCOMPARE(ReadFileBytes("igo.kml"), expected);
+    QCOMPARE(ReadFileBytes("encoded.kml"), expected);
+    QVERIFY(!DirectoryEntries().contains("iGO.kml"));
+    QCOMPARE(ReadFileBytes("commands.txt"), QByteArray("d\ne\n"));
+    QCOMPARE(MessagesAfterEntry(dialogs).last(), QString::fromUtf8(Expected::SuccessMessage));
+}
+
+void ConversionTest::csvLinesBecomePlacemarksInFileOrder()
+{
+    WorkDir work;
+    WriteScript(work.File("fake"), FakeTool);
+    WriteFileBytes("Praias.csv",
+                   "\xef\xbb\xbf-8.611, 41.146, \"Ponto A\"\r\n"      // byte-order mark dropped
+                   "\r\n"                                              // empty lines skipped
+                   "-8.611, 41.146, \"Ponto A\", \"praia\"\r\n"        // further fields ignored
+                   "-8.611, 41.146, \"Cafe, bar\"\n"                   // comma in the name
+                   "-8.611,41.146,\"Ponto A\"\r\n"                     // no spaces: bytes lost
+                   "\n"
+                   " -9.5 ,  38.7 , \"\"\r"                            // spaces kept, empty name
+                   "\n"
+                   "-7.9, 37.0, \"Fim\"\x1a" "-1, 1, \"after the end\"\r\n");
+    ScriptedDialogs dialogs;
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    EnterAndConvert(form, dialogs, {"Praias"});
+
+    const QByteArray expected = Header + FolderStart("Praias") +
+                                Placemark("Ponto A", "-8.611,41.146") +
+                                Placemark("Ponto A", "-8.611,41.146") +
+                                Placemark("Cafe, bar", "-8.611,41.146") +
+                                Placemark("onto A", "-8.611,1.146") +
+                                Placemark("", " -9.5 , 38.7 ") +
+                                Placemark("Fim", "-7.9,37.0") + FolderEnd + End;
+    QCOMPARE(ReadFileBytes("iGO.kml"), expected);
+    QCOMPARE(MessagesAfterEntry(dialogs).first(), QString::fromUtf8(Expected::KmlWrittenMessage));
+}
+
+void ConversionTest::foldersFollowTheEntryOrderEvenWhenEmpty()
+{
+    WorkDir work;
+    WriteScript(work.File("fake"), FakeTool);
+    WriteFileBytes("Museus.csv", "-9.15, 38.74, \"Gulbenkian\"\r\n");
+    WriteFileBytes("Vazio.csv", "");
+    WriteFileBytes("Sumido.csv", "-1, 1, \"x\"\r\n");
+    ScriptedDialogs dialogs;
+    dialogs.Type("3");
+    for (const char* name : {"Museus", "Vazio", "Sumido"})
+        dialogs.Type(name);
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    // Gone between the check and the conversion: the folder stays empty.
+    QFile::remove("Sumido.csv");
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+    const QByteArray expected = Header + FolderStart("Museus") +
+                                Placemark("Gulbenkian", "-9.15,38.74") + FolderEnd +
+                                FolderStart("Vazio") + FolderEnd + FolderStart("Sumido") +
+                                FolderEnd + End;
+    QCOMPARE(ReadFileBytes("iGO.kml"), expected);
+}
+
+void ConversionTest::linesOutsideTheLayoutAreSkippedAndReported()
+{
+    WorkDir work;
+    WriteScript(work.File("fake"), FakeTool);
+    WriteFileBytes("Praias.csv",
+                   "-8.6, 41.1, \"A\"\r\n"
+                   "sem virgulas\r\n"
+                   "\r\n"
+                   "-8.6, 41.1, \"sem aspas final\r\n"
+                   "-8.6, 41.1, \"B\"\r\n");
+    QByteArray bad;
+    for (int i = 0; i < 10; ++i)
+        bad += "-8.6, 41.1\r\n";
+    WriteFileBytes(QString::fromUtf8("Miradouros São.csv"), bad + "-8.6, 41.1,");
+    ScriptedDialogs dialogs;
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    EnterAndConvert(form, dialogs, {"Praias", QString::fromUtf8("Miradouros São")});
+
+    QStringList report{"Foram ignoradas 13 linhas sem o formato esperado:", "Praias.csv, linha 2",
+                       "Praias.csv, linha 4"};
+    for (int line = 1; line <= 8; ++line)
+        report.append(QString::fromUtf8("Miradouros São.csv, linha %1").arg(line));
+    QCOMPARE(MessagesAfterEntry(dialogs),
+             (QStringList{report.join('\n'), QString::fromUtf8(Expected::KmlWrittenMessage),
+                          QString::fromUtf8(Expected::SuccessMessage)}));
+    const QByteArray expected = Header + FolderStart("Praias") + Placemark("A", "-8.6,41.1") +
+                                Placemark("B", "-8.6,41.1") + FolderEnd +
+                                FolderStart("Miradouros S\xc3\xa3o") + FolderEnd + End;
+    QCOMPARE(ReadFileBytes("iGO.kml"), expected);
+}
+
+void ConversionTest::markupInNamesAndFieldsIsEscaped()
+{
+    WorkDir work;
+    WriteScript(work.File("fake"), FakeTool);
+    WriteFileBytes("Bar & <Grill>.csv", "1&2, <3>, \"</name><x>&amp;\"\r\n");
+    ScriptedDialogs dialogs;
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    EnterAndConvert(form, dialogs, {"Bar & <Grill>"});
+
+    const QByteArray expected = Header + FolderStart("Bar &amp; &lt;Grill&gt;") +
+                                Placemark("&lt;/name&gt;&lt;x&gt;&amp;amp;", "1&amp;2,&lt;3&gt;") +
+                                FolderEnd + End;
+    QCOMPARE(ReadFileBytes("iGO.kml"), expected);
+}
+
+void ConversionTest::convertDoesNothingWithoutCategories_data()
+{
+    QTest::addColumn<QStringList>("answers");  // empty: no entry at all
+    QTest::newRow("no entry") << QStringList{};
+    QTest::newRow("count 0") << QStringList{"0"};
+    QTest::newRow("count 11") << QStringList{"11"};
+    QTest::newRow("count left empty") << QStringList{""};
+}
+
+void ConversionTest::convertDoesNothingWithoutCategories()
+{
+    QFETCH(QStringList, answers);
+    WorkDir work;
+    WriteScript(work.File("fake"), FakeTool);
+    WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n");
+    ScriptedDialogs dialogs;
+    for (const QString& answer : answers)
+        dialogs.Type(answer);
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    if (!answers.isEmpty())
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+    const int shownBefore = int(dialogs.shown.size());
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(int(dialogs.shown.size()), shownBefore);
+    QCOMPARE(DirectoryEntries(), (QStringList{"Praias.csv", "fake"}));
+    QVERIFY(form.isVisible());
+}
+
+void ConversionTest::aFailedEncodingIsNeverReportedAsSuccess_data()
+{
+    QTest::addColumn<QByteArray>("exitCode");  // empty: no tool at all
+    QTest::addColumn<QString>("failure");
+    const QString message = QString::fromUtf8(Expected::ConversionFailedMessage);
+    QTest::newRow("encoder fails") << QByteArray("1") << message + "\nencoding Praias...";
+    QTest::newRow("encoder killed") << QByteArray("137") << message + "\nencoding Praias...";
+    QTest::newRow("no encoder") << QByteArray() << message;
+}
+
+void ConversionTest::aFailedEncodingIsNeverReportedAsSuccess()
+{
+    QFETCH(QByteArray, exitCode);
+    QFETCH(QString, failure);
+    WorkDir work;
+    WriteScript(work.File("fake"), FakeTool);
+    if (exitCode == "137")
+        WriteScript(work.File("fake"), FakeTool.left(FakeTool.indexOf("   [ -f")) + "   kill -9 $$ ;;\nesac\n");
+    else if (!exitCode.isEmpty())
+        WriteFileBytes("encode_exit", exitCode);
+    WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n");
+    ScriptedDialogs dialogs;
+    TForm1 form(dialogs);
+    form.SetToolProgram(exitCode.isEmpty() ? QString("/nonexistent/lumtra") : work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    EnterAndConvert(form, dialogs, {"Praias"});
+    QCOMPARE(MessagesAfterEntry(dialogs),
+             (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage), failure}));
+    QVERIFY(!form.isVisible());
+}
+
+QTEST_MAIN(ConversionTest)
+#include "conversion_test.moc"

@@ -1,0 +1,309 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+
+#include "form1.h"
+#include "form_start.h"
+#include "modal_answerer.h"
+#include "platform/qt_dialogs.h"
+#include "scripted_dialogs.h"
+#include "work_dir.h"
+
+// The front end with the real converter, from start-up to the database, as
+// a user goes through it.
+
+namespace {
+
+struct Point {
+    QString name;
+    double longitude;
+    double latitude;
+};
+
+struct Group {
+    QString name;
+    QList<Point> points;
+};
+
+const QList<Point> Praias{{QString::fromUtf8("Praia da Falésia"), -8.2897, 37.0878},
+                          {QString::fromUtf8("Praia da Nazaré"), -9.0710, 39.6020}};
+const QList<Point> Miradouros{{QString::fromUtf8("Miradouro de São Pedro de Alcântara"), -9.1440, 38.7155},
+                              {QString::fromUtf8("Torre, Serra da Estrela"), -7.6118, 40.3220},
+                              {QString::fromUtf8("Miradouro da Vitória"), -8.6146, 41.1436}};
+const QList<Point> Museus{{QString::fromUtf8("Museu do Côa"), -7.1119, 41.0823}};
+
+QByteArray CsvOf(const QList<Point>& points)
+{
+    QByteArray csv;
+    for (const Point& point : points) {
+        csv += QByteArray::number(point.longitude, 'f', 4) + ", " +
+               QByteArray::number(point.latitude, 'f', 4) + ", \"" + point.name.toUtf8() + "\"\r\n";
+    }
+    return csv;
+}
+
+QString Unescaped(QString text)
+{
+    return text.replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+}
+
+QString Between(const QByteArray& line, const char* open, const char* close)
+{
+    const qsizetype start = line.indexOf(open) + qsizetype(qstrlen(open));
+    return Unescaped(QString::fromUtf8(line.mid(start, line.indexOf(close) - start)));
+}
+
+// Decodes the database of the working directory with the real tool and reads
+// its groups back from the KML it writes.
+QList<Group> ReadBackDatabase(bool* decoded)
+{
+    QProcess tool;
+    tool.setWorkingDirectory(QDir::currentPath());
+    tool.start(ToolPath(), {"d"});
+    *decoded = tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit &&
+               tool.exitCode() == 0;
+    QList<Group> groups;
+    QFile kml(QDir::current().entryList({"igo.kml"}, QDir::Files).value(0, "igo.kml"));
+    if (!kml.open(QIODevice::ReadOnly))
+        return groups;
+    for (const QByteArray& line : CrLfLines(kml.readAll())) {
+        if (line.startsWith("    <name>"))
+            groups.append({Between(line, "<name>", "</name>"), {}});
+        else if (line.startsWith("      <name>") && !groups.isEmpty())
+            groups.last().points.append({Between(line, "<name>", "</name>"), 0, 0});
+        else if (line.startsWith("        <coordinates>") && !groups.isEmpty() &&
+                 !groups.last().points.isEmpty()) {
+            const QList<QByteArray> numbers =
+                line.mid(line.indexOf('>') + 1).split('<').first().split(',');
+            groups.last().points.last().longitude = numbers.value(0).toDouble();
+            groups.last().points.last().latitude = numbers.value(1).toDouble();
+        }
+    }
+    return groups;
+}
+
+// The groups as the database holds them, or the first difference.
+QString CompareGroups(const QList<Group>& actual, const QList<Group>& expected)
+{
+    if (actual.size() != expected.size())
+        return QString("%1 groups, expected %2").arg(actual.size()).arg(expected.size());
+    for (int g = 0; g < actual.size(); ++g) {
+        const Group& a = actual[g];
+        const Group& e = expected[g];
+        if (a.name != e.name)
+            return QString("group %1 is '%2', expected '%3'").arg(g).arg(a.name, e.name);
+        if (a.points.size() != e.points.size())
+            return QString("group %1 has %2 points, expected %3")
+                .arg(a.name)
+                .arg(a.points.size())
+                .arg(e.points.size());
+        for (int p = 0; p < a.points.size(); ++p) {
+            const Point& ap = a.points[p];
+            const Point& ep = e.points[p];
+            // Coordinates pass through single precision on their way in.
+            if (ap.name != ep.name || qAbs(ap.longitude - ep.longitude) > 2e-5 ||
+                qAbs(ap.latitude - ep.latitude) > 2e-5)
+                return QString("point '%1' (%2, %3), expected '%4' (%5, %6)")
+                    .arg(ap.name)
+                    .arg(ap.longitude)
+                    .arg(ap.latitude)
+                    .arg(ep.name)
+                    .arg(ep.longitude)
+                    .arg(ep.latitude);
+        }
+    }
+    return QString();
+}
+
+#define COMPARE_GROUPS(actual, expected)                              \
+    do {                                                              \
+        const QString difference = CompareGroups(actual, expected);   \
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));       \
+    } while (false)
+
+// One run of the program: start-up, the categories named, CONVERTER.
+void RunFarovi(ScriptedDialogs& dialogs, const QStringList& categories)
+{
+    TForm1 form(dialogs);
+    form.SetToolProgram(ToolPath());
+    QVERIFY(ShowAndActivate(form));
+    QVERIFY(form.isVisible());
+    dialogs.Type(QString::number(categories.size()));
+    for (const QString& category : categories)
+        dialogs.Type(category);
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QVERIFY(!form.isVisible());
+}
+
+QString Text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+}  // namespace
+
+class FlowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void newDatabaseThenUpdateKeepsEveryGroup();
+    void theShippedSamplesConvert();
+    void markupInNamesReachesTheDatabaseIntact();
+    void aFailedEncodingLeavesTheDatabaseUnchanged();
+    void anUnreadableDatabaseEndsTheProgramUntouched();
+    void aWholeRunThroughTheRealDialogs();
+};
+
+void FlowTest::initTestCase()
+{
+    QApplication::setApplicationName("Farovi");
+    QApplication::setQuitOnLastWindowClosed(false);
+    QVERIFY2(QFileInfo(ToolPath()).isExecutable(), "LUMTRA_BIN names no built lumtra");
+}
+
+void FlowTest::newDatabaseThenUpdateKeepsEveryGroup()
+{
+    WorkDir work;
+    WriteFileBytes("Praias.csv", CsvOf(Praias));
+    WriteFileBytes("Miradouros.csv", CsvOf(Miradouros));
+    WriteFileBytes("Museus.csv", CsvOf(Museus));
+
+    ScriptedDialogs first;
+    RunFarovi(first, {"Praias", "Miradouros"});
+    QCOMPARE(first.Messages(), (QStringList{Text(Expected::NamingRuleMessage),
+                                            Text(Expected::KmlWrittenMessage),
+                                            Text(Expected::SuccessMessage)}));
+    QVERIFY(FileExists("igo.db"));
+    bool decoded = false;
+    COMPARE_GROUPS(ReadBackDatabase(&decoded), (QList<Group>{{"Praias", Praias}, {"Miradouros", Miradouros}}));
+    QVERIFY(decoded);
+
+    ScriptedDialogs second;
+    RunFarovi(second, {"Museus"});
+    QCOMPARE(second.Messages(), (QStringList{Text(Expected::UpdatingMessage),
+                                             Text(Expected::UpdateModeMessage),
+                                             Text(Expected::NamingRuleMessage),
+                                             Text(Expected::KmlWrittenMessage),
+                                             Text(Expected::SuccessMessage)}));
+    COMPARE_GROUPS(ReadBackDatabase(&decoded),
+                   (QList<Group>{{"Praias", Praias}, {"Miradouros", Miradouros}, {"Museus", Museus}}));
+    QVERIFY(decoded);
+    QVERIFY(!FileExists("lixo.kml"));
+}
+
+void FlowTest::theShippedSamplesConvert()
+{
+    WorkDir work;
+    QStringList categories;
+    QList<int> lineCounts;
+    for (const QFileInfo& sample : QDir(FAROVI_SAMPLES).entryInfoList({"*.csv"}, QDir::Files, QDir::Name)) {
+        QVERIFY(QFile::copy(sample.filePath(), sample.fileName()));
+        categories.append(sample.completeBaseName());
+        lineCounts.append(int(CrLfLines(ReadFileBytes(sample.fileName())).size()));
+    }
+    QVERIFY(categories.size() >= 2);
+    ScriptedDialogs dialogs;
+    RunFarovi(dialogs, categories);
+    QCOMPARE(dialogs.Messages().last(), Text(Expected::SuccessMessage));
+    bool decoded = false;
+    const QList<Group> groups = ReadBackDatabase(&decoded);
+    QVERIFY(decoded);
+    QCOMPARE(groups.size(), categories.size());
+    for (int i = 0; i < groups.size(); ++i) {
+        QCOMPARE(groups[i].name, categories[i]);
+        QCOMPARE(int(groups[i].points.size()), lineCounts[i]);
+    }
+}
+
+void FlowTest::markupInNamesReachesTheDatabaseIntact()
+{
+    WorkDir work;
+    const QList<Point> points{{QString::fromUtf8("Café & <Mar> \"Sol\""), -8.6, 41.1}};
+    WriteFileBytes("Bar & <Sol>.csv", CsvOf(points).replace("\"Sol\"", "'Sol'"));
+    ScriptedDialogs dialogs;
+    RunFarovi(dialogs, {"Bar & <Sol>"});
+    QCOMPARE(dialogs.Messages().last(), Text(Expected::SuccessMessage));
+    bool decoded = false;
+    COMPARE_GROUPS(ReadBackDatabase(&decoded),
+                   (QList<Group>{{"Bar & <Sol>", {{QString::fromUtf8("Café & <Mar> 'Sol'"), -8.6, 41.1}}}}));
+}
+
+void FlowTest::aFailedEncodingLeavesTheDatabaseUnchanged()
+{
+    WorkDir work;
+    WriteFileBytes("Praias.csv", CsvOf(Praias));
+    WriteFileBytes("Erros.csv", "-8.6, 41.1, \"Bom\"\r\nabc, 41.1, \"Mau\"\r\n");
+    ScriptedDialogs first;
+    RunFarovi(first, {"Praias"});
+    QCOMPARE(first.Messages().last(), Text(Expected::SuccessMessage));
+    const QByteArray database = ReadFileBytes("igo.db");
+    QVERIFY(!database.isEmpty());
+
+    ScriptedDialogs second;
+    RunFarovi(second, {"Erros"});
+    const QStringList messages = second.Messages();
+    QVERIFY(!messages.contains(Text(Expected::SuccessMessage)));
+    const QStringList failure = messages.last().split('\n');
+    QCOMPARE(failure.size(), 2);
+    QCOMPARE(failure[0], Text(Expected::ConversionFailedMessage));
+    QVERIFY(!failure[1].trimmed().isEmpty());
+    QCOMPARE(failure[1], second.toolOutput.last());
+    QCOMPARE(ReadFileBytes("igo.db"), database);
+}
+
+void FlowTest::anUnreadableDatabaseEndsTheProgramUntouched()
+{
+    WorkDir work;
+    const QByteArray garbage = QByteArray("this is no database ").repeated(200);
+    WriteFileBytes("igo.db", garbage);
+    WriteFileBytes("igo.kml", "<kml>\r\n<Folder>\r\n</Folder>\r\n</kml>\r\n");
+    ScriptedDialogs dialogs;
+    TForm1 form(dialogs);
+    form.SetToolProgram(ToolPath());
+    QVERIFY(ShowAndActivate(form));
+    QVERIFY(!form.isVisible());
+    QCOMPARE(dialogs.Messages(),
+             (QStringList{Text(Expected::UpdatingMessage), Text(Expected::DecodeFailedMessage)}));
+    QCOMPARE(ReadFileBytes("igo.db"), garbage);
+    QCOMPARE(ReadFileBytes("igo.kml"), QByteArray("<kml>\r\n<Folder>\r\n</Folder>\r\n</kml>\r\n"));
+}
+
+void FlowTest::aWholeRunThroughTheRealDialogs()
+{
+    WorkDir work;
+    WriteFileBytes("Praias.csv", CsvOf(Praias));
+    QtDialogs dialogs;
+    TForm1 form(dialogs);
+    form.SetToolProgram(ToolPath());
+    QVERIFY(ShowAndActivate(form));
+
+    ModalAnswerer answerer;
+    QString rule, written, result;
+    answerer.Then(TypeAndEnter("1"));
+    answerer.Then(PressOk(&rule));
+    answerer.Then(TypeAndEnter("Praias"));
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QCOMPARE(answerer.Pending(), 0);
+    QVERIFY(form.isVisible());
+    answerer.Then(PressOk(&written));
+    answerer.Then(PressOk(&result));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(answerer.Pending(), 0);
+
+    QCOMPARE(answerer.titles, (QStringList{"Categorias de POIs", "Farovi", "Entrada de Categorias:",
+                                           "Farovi", "Farovi"}));
+    QCOMPARE(rule, Text(Expected::NamingRuleMessage));
+    QCOMPARE(written, Text(Expected::KmlWrittenMessage));
+    QCOMPARE(result, Text(Expected::SuccessMessage));
+    QVERIFY(!form.isVisible());
+    bool decoded = false;
+    COMPARE_GROUPS(ReadBackDatabase(&decoded), (QList<Group>{{"Praias", Praias}}));
+}
+
+QTEST_MAIN(FlowTest)
+#include "flow_test.moc"

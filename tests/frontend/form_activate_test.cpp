@@ -1,0 +1,220 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+#include "form1.h"
+#include "form_start.h"
+#include "scripted_dialogs.h"
+#include "work_dir.h"
+
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+// igo.kml as the decoder writes it for two groups, with CR LF line ends.
+const QByteArray DecodedTwoGroups =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<kml xmlns=\"http://earth.google.com/kml/2.0\">\r\n"
+    "<Folder>\r\n"
+    "<name>iGO POI</name>\r\n"
+    "  <Folder>\r\n"
+    "    <name>Praias</name>\r\n"
+    "    <Placemark>\r\n"
+    "      <name>Praia da Rocha</name>\r\n"
+    "      <description></description>\r\n"
+    "      <Point>\r\n"
+    "        <coordinates>-8.537100,37.117900,0</coordinates>\r\n"
+    "      </Point>\r\n"
+    "    </Placemark>\r\n"
+    "  </Folder>\r\n"
+    "  <Folder>\r\n"
+    "    <name>Museus &amp; Pal\xc3\xa1" "cios</name>\r\n"
+    "  </Folder>\r\n"
+    "</Folder>\r\n"
+    "</kml>\r\n";
+
+const QByteArray CutTwoGroups = DecodedTwoGroups.left(DecodedTwoGroups.indexOf("</Folder>\r\n</kml>"));
+
+// A stand-in for the converter: "d" writes decoded.kml as igo.kml after a
+// while (so a front end that did not wait would cut nothing), and notes
+// each command it was given in commands.txt.
+const QByteArray SlowDecoder =
+    "echo \"$1\" >> commands.txt\n"
+    "sleep 0.3\n"
+    "cp decoded.kml igo.kml\n";
+
+}  // namespace
+
+class FormActivateTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void newDatabaseModeStartsNothingAndShowsNothing_data();
+    void newDatabaseModeStartsNothingAndShowsNothing();
+    void updateModeWaitsForTheDecoderAndCutsItsFile();
+    void updateModeFindsTheDatabaseIgnoringCase();
+    void cutFallsOnTheFirstLineBeginningWithFold_data();
+    void cutFallsOnTheFirstLineBeginningWithFold();
+    void decoderFailureEndsTheProgramWithoutCutting_data();
+    void decoderFailureEndsTheProgramWithoutCutting();
+};
+
+void FormActivateTest::initTestCase()
+{
+    QApplication::setApplicationName("Farovi");
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void FormActivateTest::newDatabaseModeStartsNothingAndShowsNothing_data()
+{
+    QTest::addColumn<bool>("databaseDirectory");
+    QTest::addColumn<bool>("readOnlyDatabase");
+    QTest::newRow("no igo.db") << false << false;
+    QTest::newRow("igo.db a directory") << true << false;
+    QTest::newRow("igo.db read-only") << false << true;
+}
+
+void FormActivateTest::newDatabaseModeStartsNothingAndShowsNothing()
+{
+    QFETCH(bool, databaseDirectory);
+    QFETCH(bool, readOnlyDatabase);
+    if (readOnlyDatabase && RunningAsRoot())
+        QSKIP("root may write to a read-only file");
+    WorkDir work;
+    WriteScript(work.File("fake"), SlowDecoder);
+    WriteFileBytes("igo.kml", DecodedTwoGroups);
+    if (databaseDirectory)
+        QDir().mkdir("igo.db");
+    if (readOnlyDatabase) {
+        WriteFileBytes("igo.db", "x");
+        QFile::setPermissions("igo.db", QFile::ReadOwner);
+    }
+    ScriptedDialogs dialogs;
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    QCOMPARE(form.Panel1->text(), QString::fromUtf8(Expected::PanelNewDatabase));
+    QCOMPARE(form.UpdateMode, 0);
+    QVERIFY(dialogs.shown.isEmpty());
+    QVERIFY(!FileExists("commands.txt"));
+    QCOMPARE(ReadFileBytes("igo.kml"), DecodedTwoGroups);
+    QVERIFY(form.isVisible());
+}
+
+void FormActivateTest::updateModeWaitsForTheDecoderAndCutsItsFile()
+{
+    WorkDir work;
+    WriteScript(work.File("fake"), SlowDecoder);
+    WriteFileBytes("decoded.kml", DecodedTwoGroups);
+    WriteFileBytes("igo.db", "database");
+    ScriptedDialogs dialogs;
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+
+    QCOMPARE(form.Panel1->text(), QString::fromUtf8(Expected::PanelUpdate));
+    QCOMPARE(form.UpdateMode, 1);
+    QCOMPARE(ReadFileBytes("commands.txt"), QByteArray("d\n"));
+    QCOMPARE(dialogs.shown.size(), 3);
+    QCOMPARE(dialogs.shown[0].kind, Kind::Message);
+    QCOMPARE(dialogs.shown[0].text, QString::fromUtf8(Expected::UpdatingMessage));
+    QCOMPARE(dialogs.shown[1].kind, Kind::Wait);
+    QCOMPARE(dialogs.shown[2].kind, Kind::Message);
+    QCOMPARE(dialogs.shown[2].text, QString::fromUtf8(Expected::UpdateModeMessage));
+    QCOMPARE(ReadFileBytes("igo.kml"), CutTwoGroups);
+    QVERIFY(CutTwoGroups.endsWith("  </Folder>\r\n"));
+    QCOMPARE(DirectoryEntries(),
+             (QStringList{"commands.txt", "decoded.kml", "fake", "igo.db", "igo.kml"}));
+    QCOMPARE(ReadFileBytes("igo.db"), QByteArray("database"));
+    QVERIFY(form.isVisible());
+}
+
+void FormActivateTest::updateModeFindsTheDatabaseIgnoringCase()
+{
+    WorkDir work;
+    WriteScript(work.File("fake"), SlowDecoder);
+    WriteFileBytes("decoded.kml", DecodedTwoGroups);
+    WriteFileBytes("iGO.db", "database");
+    ScriptedDialogs dialogs;
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    QCOMPARE(form.UpdateMode, 1);
+    QCOMPARE(ReadFileBytes("igo.kml"), CutTwoGroups);
+}
+
+void FormActivateTest::cutFallsOnTheFirstLineBeginningWithFold_data()
+{
+    QTest::addColumn<QByteArray>("decoded");
+    QTest::addColumn<QByteArray>("cut");
+
+    QTest::newRow("decoder output") << DecodedTwoGroups << CutTwoGroups;
+    QTest::newRow("bare line feeds come out CR LF")
+        << QByteArray("<a>\n  <Folder>\n  </Folder>\n</Folder>\n</kml>\n")
+        << QByteArray("<a>\r\n  <Folder>\r\n  </Folder>\r\n");
+    QTest::newRow("other characters after </Fold")
+        << QByteArray("a\r\n</Foldxyz\r\nb\r\n") << QByteArray("a\r\n");
+    QTest::newRow("exactly </Fold") << QByteArray("a\r\n</Fold\r\nb\r\n") << QByteArray("a\r\n");
+    QTest::newRow("lower case does not cut")
+        << QByteArray("a\r\n</folder>\r\nb\r\n") << QByteArray("a\r\n</folder>\r\nb\r\n");
+    QTest::newRow("indented does not cut")
+        << QByteArray("a\r\n  </Folder>\r\nb\r\n") << QByteArray("a\r\n  </Folder>\r\nb\r\n");
+    QTest::newRow("</Fo is copied") << QByteArray("</Fo\r\nb\r\n") << QByteArray("</Fo\r\nb\r\n");
+    QTest::newRow("the first of two cuts")
+        << QByteArray("a\r\n</Folder>\r\nb\r\n</Folder>\r\nc\r\n") << QByteArray("a\r\n");
+    QTest::newRow("no such line: copied whole")
+        << QByteArray("a\r\n  <Folder>\r\nb") << QByteArray("a\r\n  <Folder>\r\nb\r\n");
+    QTest::newRow("cut already") << CutTwoGroups << CutTwoGroups;
+    QTest::newRow("first line") << QByteArray("</Folder>\r\n</kml>\r\n") << QByteArray();
+    QTest::newRow("empty file") << QByteArray() << QByteArray();
+}
+
+void FormActivateTest::cutFallsOnTheFirstLineBeginningWithFold()
+{
+    QFETCH(QByteArray, decoded);
+    QFETCH(QByteArray, cut);
+    WorkDir work;
+    WriteFileBytes("igo.kml", decoded);
+    ScriptedDialogs dialogs;
+    TForm1 form(dialogs);
+    form.TrimDecodedKml();
+    QCOMPARE(ReadFileBytes("igo.kml"), cut);
+    QCOMPARE(DirectoryEntries(), QStringList{"igo.kml"});
+}
+
+void FormActivateTest::decoderFailureEndsTheProgramWithoutCutting_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::newRow("decoder fails")
+        << QByteArray("echo 'Database error: file is not a database (code 26)'\nexit 1\n");
+    QTest::newRow("decoder crashes") << QByteArray("kill -9 $$\n");
+    QTest::newRow("no decoder") << QByteArray();
+}
+
+void FormActivateTest::decoderFailureEndsTheProgramWithoutCutting()
+{
+    QFETCH(QByteArray, script);
+    WorkDir work;
+    if (!script.isEmpty())
+        WriteScript(work.File("fake"), script);
+    // A stale file from an earlier run: cutting it and encoding the result
+    // would lose every point of the database.
+    WriteFileBytes("igo.kml", DecodedTwoGroups);
+    WriteFileBytes("igo.db", "database");
+    ScriptedDialogs dialogs;
+    TForm1 form(dialogs);
+    form.SetToolProgram(script.isEmpty() ? QString("/nonexistent/lumtra") : work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    QVERIFY(!form.isVisible());
+    QCOMPARE(dialogs.Messages(), (QStringList{QString::fromUtf8(Expected::UpdatingMessage),
+                                              QString::fromUtf8(Expected::DecodeFailedMessage)}));
+    QCOMPARE(ReadFileBytes("igo.kml"), DecodedTwoGroups);
+    QVERIFY(!FileExists("lixo.kml"));
+    QCOMPARE(ReadFileBytes("igo.db"), QByteArray("database"));
+}
+
+QTEST_MAIN(FormActivateTest)
+#include "form_activate_test.moc"

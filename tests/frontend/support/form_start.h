@@ -1,0 +1,31 @@
+#ifndef FAROVI_TESTS_FORM_START_H
+#define FAROVI_TESTS_FORM_START_H
+
+class TForm1;
+
+// Shows the window and waits until its activation handler has run: the
+// panel caption has left its initial text or the window has closed.
+bool ShowAndActivate(TForm1& form);
+
+// The texts of the front end, written out here again so that a changed
+// byte in the program shows up as a failure.
+namespace Expected {
+inline constexpr char UpdatingMessage[] = "Actualização POIs:";
+inline constexpr char UpdateModeMessage[] =
+    "Já existe o ficheiro \"iGO.db\". Vai ser feita uma actualização.";
+inline constexpr char DecodeFailedMessage[] =
+    "Não foi possível ler a base de dados \"iGO.db\". O programa vai encerrar.";
+inline constexpr char NamingRuleMessage[] =
+    "O Nome da Categoria deve ser igual ao Nome do ficheiro (sem extensão) a converter";
+inline constexpr char MissingFilesMessage[] =
+    "Os Ficheiros a converter não estão todos no directório actual. O programa vai encerrar.";
+inline constexpr char KmlWrittenMessage[] = "Gerado o ficheiro \".kml\". Pressione OK para converter.";
+inline constexpr char SuccessMessage[] = "TERMINOU COM ÊXITO. PRESSIONE OK PARA TERMINAR.";
+inline constexpr char ConversionFailedMessage[] =
+    "A conversão falhou. A base de dados \"iGO.db\" não foi alterada.";
+inline constexpr char PanelInitial[] = "Pontos de Interesse";
+inline constexpr char PanelUpdate[] = "Actualização dos POIs";
+inline constexpr char PanelNewDatabase[] = "Nova Base de Dados";
+}  // namespace Expected
+
+#endif

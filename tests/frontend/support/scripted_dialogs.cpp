@@ -1,0 +1,68 @@
+#include "scripted_dialogs.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include "platform/tool_run.h"
+
+void ScriptedDialogs::ShowMessage(const QString& text)
+{
+    shown.append({Kind::Message, QString(), text});
+    if (onMessage)
+        onMessage(text);
+}
+
+QString ScriptedDialogs::InputBox(const QString& caption, const QString& prompt,
+                                  const QString& defaultText)
+{
+    shown.append({Kind::Input, caption, prompt});
+    if (answers.isEmpty()) {
+        ++unansweredInputs;
+        return defaultText;
+    }
+    const Answer answer = answers.takeFirst();
+    return answer.cancel ? defaultText : answer.text;
+}
+
+void ScriptedDialogs::ShowError(const QString& text)
+{
+    shown.append({Kind::Error, QString(), text});
+}
+
+void ScriptedDialogs::WaitForTool(ToolRun& run, const QString& label, bool showOutput)
+{
+    shown.append({Kind::Wait, label, QString()});
+    if (run.IsRunning()) {
+        QEventLoop loop;
+        QObject::connect(&run, &ToolRun::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (showOutput)
+        toolOutput += run.OutputLines();
+}
+
+static QStringList TextsOf(const QList<ScriptedDialogs::Shown>& shown, ScriptedDialogs::Kind kind)
+{
+    QStringList texts;
+    for (const ScriptedDialogs::Shown& item : shown) {
+        if (item.kind == kind)
+            texts.append(item.text);
+    }
+    return texts;
+}
+
+QStringList ScriptedDialogs::Messages() const
+{
+    return TextsOf(shown, Kind::Message);
+}
+
+QStringList ScriptedDialogs::Prompts() const
+{
+    return TextsOf(shown, Kind::Input);
+}
+
+QStringList ScriptedDialogs::Errors() const
+{
+    return TextsOf(shown, Kind::Error);
+}

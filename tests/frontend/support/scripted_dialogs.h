@@ -1,0 +1,52 @@
+#ifndef FAROVI_TESTS_SCRIPTED_DIALOGS_H
+#define FAROVI_TESTS_SCRIPTED_DIALOGS_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "platform/user_dialogs.h"
+
+// Dialogs answered from a script: each InputBox takes the next answer given
+// with Type or Cancel (with none left it is recorded as unexpected and yields
+// the default). Everything shown is recorded in order.
+class ScriptedDialogs : public UserDialogs {
+public:
+    enum class Kind { Message, Input, Error, Wait };
+    struct Shown {
+        Kind kind;
+        QString caption;  // Input: its caption; Wait: its label
+        QString text;     // Message, Error: the text; Input: the prompt
+    };
+
+    void Type(const QString& answer) { answers.append({answer, false}); }
+    void Cancel() { answers.append({QString(), true}); }
+
+    void ShowMessage(const QString& text) override;
+    QString InputBox(const QString& caption, const QString& prompt,
+                     const QString& defaultText) override;
+    void ShowError(const QString& text) override;
+    void WaitForTool(ToolRun& run, const QString& label, bool showOutput) override;
+
+    QList<Shown> shown;
+    // Texts of the messages, in order.
+    QStringList Messages() const;
+    QStringList Prompts() const;
+    QStringList Errors() const;
+    // The tool output shown while waiting with showOutput.
+    QStringList toolOutput;
+    int unansweredInputs = 0;
+    // Called with the text of each message while it is shown.
+    std::function<void(const QString&)> onMessage;
+    int answersLeft() const { return int(answers.size()); }
+
+private:
+    struct Answer {
+        QString text;
+        bool cancel;
+    };
+    QList<Answer> answers;
+};
+
+#endif

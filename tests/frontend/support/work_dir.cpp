@@ -1,0 +1,78 @@
+#include "work_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+WorkDir::WorkDir() : previous(QDir::currentPath())
+{
+    QDir::setCurrent(directory.path());
+}
+
+WorkDir::~WorkDir()
+{
+    QDir::setCurrent(previous);
+}
+
+void WriteFileBytes(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+QByteArray ReadFileBytes(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+bool FileExists(const QString& name)
+{
+    return QFile::exists(name);
+}
+
+QStringList DirectoryEntries()
+{
+    return QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                     QDir::Name);
+}
+
+void WriteScript(const QString& path, const QByteArray& body)
+{
+    WriteFileBytes(path, "#!/bin/sh\n" + body);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadGroup | QFile::ExeGroup);
+}
+
+QList<QByteArray> CrLfLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    return lines;
+}
+
+bool RunningAsRoot()
+{
+#ifdef _WIN32
+    return false;
+#else
+    return geteuid() == 0;
+#endif
+}
+
+QString ToolPath()
+{
+    return QProcessEnvironment::systemEnvironment().value(QStringLiteral("LUMTRA_BIN"));
+}
