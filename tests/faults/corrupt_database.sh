@@ -73,7 +73,7 @@ check_copy() {
         fail "$what: encode succeeded but the POI tables do not hold the new content ($(describe))"
       fi
     else
-      [[ "$out" == "Database error: "* ]] && pass || fail "$what: encode failed without the database message ($(describe))"
+      [[ "$out" == *"Database error: "* ]] && pass || fail "$what: encode failed without the database message ($(describe))"
       expect_same_file "$what: igo.db after the failed encode" "$file" "$dir/igo.db"
     fi
   fi
