@@ -10,4 +10,9 @@
 // its result code.
 int SelectAllRows(const char* table, PtrList<RowInfo>* rows);
 
+// Hands every row of table, in ROWID order, with its DATA to callback in one
+// pass (RecordDatabase::ReadAllData); a table that does not exist has no
+// rows, as above.
+int ReadAllRowData(const char* table, DataCallback callback, void* user);
+
 #endif

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "gpx/utc_time.h"
 
@@ -44,6 +46,39 @@ TEST(UtcFromSeconds, AgreesWithTheCLibraryOnEveryDayOfThe32BitRange)
                     t.second == expected.tm_sec)
             << "seconds " << seconds;
     }
+}
+
+std::string PrintfTime(const UtcTime& t)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%4d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
+}
+
+std::string OurTime(const UtcTime& t)
+{
+    char text[kMaxUtcTimeText + 1];
+    text[FormatUtcTime(t, text)] = '\0';
+    return text;
+}
+
+// The export formats a time line per point without printf; it must write
+// what "%4d-%02d-%02dT%02d:%02d:%02dZ" writes, also for field values that no
+// non-negative time gives (the proof over every time runs in the benchmark).
+TEST(FormatUtcTime, WritesWhatPrintfWrites)
+{
+    EXPECT_EQ(OurTime(UtcFromSeconds(0)), "1970-01-01T00:00:00Z");
+    EXPECT_EQ(OurTime(UtcFromSeconds(2147483647)), "2038-01-19T03:14:07Z");
+    for (int64_t seconds = 0; seconds <= INT32_MAX; seconds += 86400 * 3 + 3607) {
+        UtcTime t = UtcFromSeconds(seconds);
+        ASSERT_EQ(OurTime(t), PrintfTime(t)) << seconds;
+    }
+    const UtcTime odd[] = {{999, 1, 1, 0, 0, 0}, {10000, 12, 31, 23, 59, 59}, {-5, 0, 0, 0, 0, 0},
+                           {2000, 100, 1, 1, 1, 1}, {2000, 1, 1, -1, 0, 0}, {INT32_MIN, INT32_MIN, INT32_MIN,
+                           INT32_MIN, INT32_MIN, INT32_MIN}};
+    for (const UtcTime& t : odd)
+        EXPECT_EQ(OurTime(t), PrintfTime(t));
 }
 
 }  // namespace

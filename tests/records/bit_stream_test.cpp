@@ -211,3 +211,91 @@ TEST(BlobBuffer, ReleaseHandsTheBlockBackAndLeavesItEmpty)
     EXPECT_EQ(holder.Size(), 0);
     delete[] block;
 }
+
+// The text path reads the units straight from the block; it must give what
+// Read16 one by one gives, leave the reader where they would, and read past
+// the block's end as zeros, from every alignment.
+TEST(BitReader, Read16UnitsEqualsRead16InARow)
+{
+    std::vector<uint8_t> block(23);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<uint8_t>(0x11 * (i + 1));
+    for (int32_t size : {0, 1, 7, 8, 22, 23}) {
+        for (int lead = 0; lead <= 40; ++lead) {
+            for (int32_t count : {1, 2, 5, 9, 14}) {
+                LentBlock first(block.data(), size);
+                LentBlock second(block.data(), size);
+                BitReader expected(first.Holder());
+                BitReader reader(second.Holder());
+                // lead bits first, in byte steps mostly, some odd.
+                for (int done = 0; done < lead;) {
+                    int n = lead - done >= 8 ? 8 : lead - done;
+                    expected.ReadBits(n);
+                    reader.ReadBits(n);
+                    done += n;
+                }
+                std::vector<char16_t> units(static_cast<size_t>(count));
+                reader.Read16Units(units.data(), count);
+                for (int32_t i = 0; i < count; ++i)
+                    ASSERT_EQ(units[static_cast<size_t>(i)], expected.Read16())
+                        << "size " << size << " lead " << lead << " unit " << i;
+                ASSERT_EQ(reader.Read32(), expected.Read32()) << "size " << size << " lead " << lead;
+                ASSERT_EQ(reader.Read8(), expected.Read8());
+            }
+        }
+    }
+}
+
+// Byte-aligned fields take a shortcut; it must write and refuse exactly as
+// WriteBits does, up to the last byte of the buffer.
+TEST(BitWriter, AlignedWritesEqualWriteBits)
+{
+    for (int32_t capacity : {0, 1, 2, 3, 4, 5, 9}) {
+        for (int lead : {0, 3, 8, 16, 24}) {
+            std::vector<uint8_t> expected(16, 0xAA);
+            std::vector<uint8_t> got(16, 0xAA);
+            BitWriter a(expected.data(), capacity);
+            BitWriter b(got.data(), capacity);
+            if (lead > 0) {
+                a.WriteBits(0x5, lead);
+                b.WriteBits(0x5, lead);
+            }
+            a.WriteBits(0x12, 8);
+            b.Write8(0x12);
+            a.WriteBits(0x3456, 16);
+            b.Write16(0x3456);
+            a.WriteBits(0x789ABCDE, 32);
+            b.Write32(0x789ABCDE);
+            EXPECT_EQ(got, expected) << "capacity " << capacity << " lead " << lead;
+            EXPECT_EQ(b.BitPosition(), a.BitPosition());
+            EXPECT_EQ(b.Overflowed(), a.Overflowed());
+        }
+    }
+}
+
+TEST(BitWriter, Write16UnitsEqualsWrite16InARow)
+{
+    const char16_t units[6] = {0x0102, 0xA3B4, 0x00FF, 0xFF00, 0x1234, 0xFFFF};
+    for (int32_t capacity : {0, 3, 4, 8, 12, 13, 14, 15}) {
+        for (int lead : {0, 4, 8, 24}) {
+            for (int32_t count : {1, 3, 6}) {
+                std::vector<uint8_t> expected(20, 0x5A);
+                std::vector<uint8_t> got(20, 0x5A);
+                BitWriter a(expected.data(), capacity);
+                BitWriter b(got.data(), capacity);
+                if (lead > 0) {
+                    a.WriteBits(0x9, lead);
+                    b.WriteBits(0x9, lead);
+                }
+                for (int32_t i = 0; i < count; ++i)
+                    a.Write16(units[i]);
+                b.Write16Units(units, count);
+                a.Write8(0x77);
+                b.Write8(0x77);
+                EXPECT_EQ(got, expected) << "capacity " << capacity << " lead " << lead << " count " << count;
+                EXPECT_EQ(b.BitPosition(), a.BitPosition());
+                EXPECT_EQ(b.Overflowed(), a.Overflowed());
+            }
+        }
+    }
+}

@@ -190,6 +190,43 @@ int RecordDatabase::InsertRow(const char* table, int32_t f1, int32_t f2, const u
     return sqlite3_finalize(statement);
 }
 
+int RecordDatabase::InsertRows(const char* table, int32_t count, RowSource source, void* user)
+{
+    char text[260];
+    if (!FormatStatement(text, sizeof text, "insert into %s (F1, F2, HDR, DATA) values (?,?,?,?)", table))
+        return SQLITE_TOOBIG;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, text, -1, &statement, nullptr) != 0) {
+        sqlite3_finalize(statement);
+        return sqlite3_errcode(connection);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        NewRow row;
+        int result = source(user, i, &row);
+        if (result == 0)
+            result = sqlite3_bind_int(statement, 1, row.f1);
+        if (result == 0)
+            result = sqlite3_bind_int(statement, 2, row.f2);
+        if (result == 0)
+            result = BindBlob(statement, 3, row.hdr, row.hdrLength);
+        if (result == 0)
+            result = BindBlob(statement, 4, row.data, row.dataLength);
+        if (result == 0) {
+            result = sqlite3_step(statement);
+            if (result == SQLITE_DONE)
+                result = 0;
+        }
+        if (result != 0) {
+            sqlite3_finalize(statement);
+            return result;
+        }
+        if (row.newRowId != nullptr)
+            *row.newRowId = static_cast<int32_t>(sqlite3_last_insert_rowid(connection));
+        sqlite3_reset(statement);
+    }
+    return sqlite3_finalize(statement);
+}
+
 namespace {
 
 // The update operations store NULL for a null pointer and for length 0.
@@ -279,6 +316,20 @@ namespace {
 // Steps a one-row lookup whose DATA is in column dataColumn (and ROWID in
 // column 0 when rowId is given). The outputs are written only when a row was
 // read; 101 when there is none.
+struct DataPass {
+    DataCallback callback;
+    void* user;
+};
+
+int PassRowData(void* user, sqlite3_stmt* statement)
+{
+    const DataPass* pass = static_cast<const DataPass*>(user);
+    // The blob pointer first, then the length of those same bytes.
+    const uint8_t* data = static_cast<const uint8_t*>(sqlite3_column_blob(statement, 1));
+    int32_t length = sqlite3_column_bytes(statement, 1);
+    return pass->callback(pass->user, sqlite3_column_int(statement, 0), data, length);
+}
+
 int ReadOneBlob(sqlite3* connection, const char* text, int dataColumn, uint8_t** data, int32_t* length,
                 int32_t* rowId)
 {
@@ -310,6 +361,15 @@ int RecordDatabase::ReadData(const char* table, int32_t rowId, uint8_t** data, i
     if (!FormatStatement(text, sizeof text, "select DATA from %s WHERE ROWID=%d", table, rowId))
         return SQLITE_TOOBIG;
     return ReadOneBlob(connection, text, 0, data, length, nullptr);
+}
+
+int RecordDatabase::ReadAllData(const char* table, DataCallback callback, void* user)
+{
+    char text[256];
+    if (!FormatStatement(text, sizeof text, "select ROWID, DATA from %s", table))
+        return SQLITE_TOOBIG;
+    DataPass pass = {callback, user};
+    return ForEachRow(text, PassRowData, &pass);
 }
 
 int RecordDatabase::SelectByKey1(const char* table, int32_t key, uint8_t** data, int32_t* length, int32_t* rowId)

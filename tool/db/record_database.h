@@ -40,6 +40,28 @@ enum ConditionOp {
 // enumeration and becomes its result.
 typedef int (*RowCallback)(void* user, sqlite3_stmt* statement);
 
+// Called by ReadAllData for each row with its ROWID and its DATA, which are
+// lent for the duration of the call only (null with length 0 for NULL). 0 goes
+// on, nonzero stops the pass and becomes its result.
+typedef int (*DataCallback)(void* user, int32_t rowId, const uint8_t* data, int32_t length);
+
+// One row for InsertRows: what InsertRow takes, and where to store the
+// ROWID the library assigns (may be null).
+struct NewRow {
+    int32_t f1 = 0;
+    int32_t f2 = 0;
+    const uint8_t* hdr = nullptr;
+    int32_t hdrLength = 0;
+    const uint8_t* data = nullptr;
+    int32_t dataLength = 0;
+    int32_t* newRowId = nullptr;
+};
+
+// Called by InsertRows for row number index (0 to count - 1) to fill row; its
+// blobs must stay valid until the next call or the end of InsertRows. 0 goes
+// on, nonzero stops the insert and becomes its result.
+typedef int (*RowSource)(void* user, int32_t index, NewRow* row);
+
 // The tables of iGO.db that the tool uses, in this order.
 enum TableIndex { PoiGroupTable = 0, PoiLabelTable = 1, TrackTable = 2 };
 extern const char* const tableNames[3];
@@ -73,6 +95,11 @@ public:
 
     int InsertRow(const char* table, int32_t f1, int32_t f2, const uint8_t* hdr, int32_t hdrLength,
                   const uint8_t* data, int32_t dataLength, int32_t* newRowId);
+    // count rows, each as InsertRow would insert it, through one statement
+    // prepared once for all the rows of the call and finalized before it
+    // returns: "insert into %s (F1, F2, HDR, DATA) values (?,?,?,?)", F1 and
+    // F2 bound. Stops at the first failure with its result code.
+    int InsertRows(const char* table, int32_t count, RowSource source, void* user);
     int UpdateRow(const char* table, int32_t rowId, int32_t f1, int32_t f2, const uint8_t* hdr,
                   int32_t hdrLength, const uint8_t* data, int32_t dataLength);
     int UpdateFields(const char* table, int32_t rowId, int32_t f1, int32_t f2);
@@ -83,6 +110,13 @@ public:
     // The DATA copy is a new array (new[]) owned by the caller.
     int ReadData(const char* table, int32_t rowId, uint8_t** data, int32_t* length);
     int SelectByKey1(const char* table, int32_t key, uint8_t** data, int32_t* length, int32_t* rowId);
+
+    // Every row's ROWID and DATA in one pass, in ascending ROWID: the rows
+    // that SelectRows without conditions lists, each with what ReadData would
+    // give for it, without a statement per row or a copy of each blob. Runs
+    // "select ROWID, DATA from %s", prepared once for all the rows of the
+    // call and finalized before it returns. Result as ForEachRow.
+    int ReadAllData(const char* table, DataCallback callback, void* user);
 
     int SelectRows(const char* table, PtrList<RowInfo>* list, int f1Op, int32_t f1First, int32_t f1Second,
                    int f2Op, int32_t f2First, int32_t f2Second);

@@ -1,6 +1,7 @@
 #include "gpx/export_tracks.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "db/database_error.h"
 #include "file_names.h"
@@ -8,11 +9,9 @@
 #include "output_file.h"
 #include "process_objects.h"
 #include "table_rows.h"
+#include "text/decimal_degrees.h"
 
 namespace {
-
-// Coordinates are stored in units of 2^-23 degree.
-const double kUnitsPerDegree = 8388608.0;
 
 // A track point: time, longitude, latitude, each a little-endian signed
 // 32-bit integer.
@@ -23,6 +22,14 @@ int32_t ReadInt32(const uint8_t* bytes)
     uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
                      static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
     return static_cast<int32_t>(value);
+}
+
+// Appends the literal text to the line buffer at length; returns the new length.
+template <size_t N>
+size_t Append(char* line, size_t length, const char (&text)[N])
+{
+    std::memcpy(line + length, text, N - 1);
+    return length + N - 1;
 }
 
 void WriteTrack(OutputFile& file, const uint8_t* data, int32_t length)
@@ -39,14 +46,22 @@ void WriteTrack(OutputFile& file, const uint8_t* data, int32_t length)
         if (previousTime != 0 && gap > 2)
             file.Write("</trkseg><trkseg>\n");
         previousTime = time;
-        file.Print("<trkpt lat=\"%.8f\" lon=\"%.8f\">\n", ReadInt32(point + 8) / kUnitsPerDegree,
-                   ReadInt32(point + 4) / kUnitsPerDegree);
+        // The lines of "<trkpt lat=\"%.8f\" lon=\"%.8f\">\n", then
+        // "<time>%4d-%02d-%02dT%02d:%02d:%02dZ</time>\n", then "</trkpt>\n",
+        // formatted without printf: a track can have millions of points.
+        char lines[160];
+        size_t length = Append(lines, 0, "<trkpt lat=\"");
+        length += static_cast<size_t>(FormatDegrees(ReadInt32(point + 8), 8, lines + length));
+        length = Append(lines, length, "\" lon=\"");
+        length += static_cast<size_t>(FormatDegrees(ReadInt32(point + 4), 8, lines + length));
+        length = Append(lines, length, "\">\n");
         if (time >= 0) {
-            UtcTime utc = UtcFromSeconds(time);
-            file.Print("<time>%4d-%02d-%02dT%02d:%02d:%02dZ</time>\n", utc.year, utc.month, utc.day, utc.hour,
-                       utc.minute, utc.second);
+            length = Append(lines, length, "<time>");
+            length += static_cast<size_t>(FormatUtcTime(UtcFromSeconds(time), lines + length));
+            length = Append(lines, length, "</time>\n");
         }
-        file.Write("</trkpt>\n");
+        length = Append(lines, length, "</trkpt>\n");
+        file.Write(lines, length);
     }
     file.Write("</trkseg>\n</trk>\n");
 }

@@ -1,5 +1,24 @@
 #include "gpx/utc_time.h"
 
+#include <cstdio>
+
+namespace {
+
+// Two digits of a field known to lie in 0 to 99.
+char* TwoDigits(char* out, int32_t value)
+{
+    out[0] = static_cast<char>('0' + value / 10);
+    out[1] = static_cast<char>('0' + value % 10);
+    return out + 2;
+}
+
+bool InTwoDigits(int32_t value)
+{
+    return value >= 0 && value <= 99;
+}
+
+}  // namespace
+
 UtcTime UtcFromSeconds(int64_t seconds)
 {
     const int64_t secondsPerDay = 86400;
@@ -24,4 +43,29 @@ UtcTime UtcFromSeconds(int64_t seconds)
     time.minute = static_cast<int32_t>(rest / 60 % 60);
     time.second = static_cast<int32_t>(rest % 60);
     return time;
+}
+
+int FormatUtcTime(const UtcTime& time, char* out)
+{
+    // Every non-negative 32-bit time falls in the years 1970 to 2038; what the
+    // fast path does not cover goes through printf itself.
+    if (time.year < 1000 || time.year > 9999 || !InTwoDigits(time.month) || !InTwoDigits(time.day) ||
+        !InTwoDigits(time.hour) || !InTwoDigits(time.minute) || !InTwoDigits(time.second))
+        return std::snprintf(out, kMaxUtcTimeText, "%4d-%02d-%02dT%02d:%02d:%02dZ", time.year, time.month,
+                             time.day, time.hour, time.minute, time.second);
+    char* p = out;
+    p = TwoDigits(p, time.year / 100);
+    p = TwoDigits(p, time.year % 100);
+    *p++ = '-';
+    p = TwoDigits(p, time.month);
+    *p++ = '-';
+    p = TwoDigits(p, time.day);
+    *p++ = 'T';
+    p = TwoDigits(p, time.hour);
+    *p++ = ':';
+    p = TwoDigits(p, time.minute);
+    *p++ = ':';
+    p = TwoDigits(p, time.second);
+    *p++ = 'Z';
+    return static_cast<int>(p - out);
 }

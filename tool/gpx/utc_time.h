@@ -18,4 +18,12 @@ struct UtcTime {
 // zone nor the C library's time range plays a part.
 UtcTime UtcFromSeconds(int64_t seconds);
 
+// The longest text FormatUtcTime writes, for any field values.
+const int kMaxUtcTimeText = 80;
+
+// Writes the time as printf's "%4d-%02d-%02dT%02d:%02d:%02dZ" does, without
+// a terminating zero; returns the number of characters. One track point in
+// the export is one time; printf would be most of the work.
+int FormatUtcTime(const UtcTime& time, char* out);
+
 #endif

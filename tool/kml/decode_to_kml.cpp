@@ -1,6 +1,7 @@
 #include "kml/decode_to_kml.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "db/database_error.h"
@@ -8,6 +9,7 @@
 #include "output_file.h"
 #include "process_objects.h"
 #include "table_rows.h"
+#include "text/decimal_degrees.h"
 #include "text/text_conversion.h"
 
 namespace {
@@ -15,33 +17,42 @@ namespace {
 // SQLITE_NOMEM, kept out of the header like the rest of the library.
 const int kOutOfMemory = 7;
 
-// Coordinates are stored in units of 2^-23 degree.
-const double kUnitsPerDegree = 8388608.0;
+// Texts of up to this many units are converted on the stack; a stored text
+// has at most 255.
+const size_t kLocalTextUnits = 256;
 
 // Names and descriptions stand between tags: the characters that would end
 // or break the element are written as references, so that every KML reader,
 // the encoder of this tool included, reads the text back as it was.
 void WriteXmlText(OutputFile& file, const char* text)
 {
-    const char* run = text;
-    for (const char* p = text;; ++p) {
-        const char* reference;
-        switch (*p) {
-        case '&': reference = "&amp;"; break;
-        case '<': reference = "&lt;"; break;
-        case '>': reference = "&gt;"; break;
-        case '\0': file.Write(run, static_cast<size_t>(p - run)); return;
-        default: continue;
+    for (;;) {
+        size_t run = std::strcspn(text, "&<>");
+        file.Write(text, run);
+        text += run;
+        switch (*text) {
+        case '&': file.Write("&amp;", 5); break;
+        case '<': file.Write("&lt;", 4); break;
+        case '>': file.Write("&gt;", 4); break;
+        default: return;
         }
-        file.Write(run, static_cast<size_t>(p - run));
-        file.Write(reference);
-        run = p + 1;
+        ++text;
     }
 }
 
 // An absent text is written as the empty text.
 void WriteText(OutputFile& file, const char16_t* text)
 {
+    size_t length = 0;
+    if (text != nullptr)
+        while (length <= kLocalTextUnits && text[length] != 0)
+            ++length;
+    if (length <= kLocalTextUnits) {
+        char converted[3 * kLocalTextUnits + 1];
+        Utf16ToUtf8Into(text, length, converted);
+        WriteXmlText(file, converted);
+        return;
+    }
     char* converted = Utf16ToUtf8(text);
     if (converted == nullptr) {
         file.Fail();
@@ -50,6 +61,79 @@ void WriteText(OutputFile& file, const char16_t* text)
     WriteXmlText(file, converted);
     delete[] converted;
 }
+
+void WritePlacemark(OutputFile& file, const PoiLabel* label)
+{
+    file.Write("    <Placemark>\n      <name>");
+    WriteText(file, label->name);
+    file.Write("</name>\n      <description>");
+    WriteText(file, label->description);
+    file.Write("</description>\n      <Point>\n");
+    // As "%.6f,%.6f" would write them, longitude first.
+    static const char start[] = "        <coordinates>";
+    static const char end[] = ",0</coordinates>\n      </Point>\n    </Placemark>\n";
+    char line[sizeof start + 2 * kMaxDegreesText + sizeof end];
+    size_t length = sizeof start - 1;
+    std::memcpy(line, start, length);
+    length += static_cast<size_t>(FormatDegrees(label->longitude, 6, line + length));
+    line[length++] = ',';
+    length += static_cast<size_t>(FormatDegrees(label->latitude, 6, line + length));
+    std::memcpy(line + length, end, sizeof end - 1);
+    length += sizeof end - 1;
+    file.Write(line, length);
+}
+
+// The positions in labelList of each group's labels, in list order: walking
+// the whole list once per group would take groups times labels steps.
+class LabelsByGroup {
+public:
+    LabelsByGroup() : first(nullptr), order(nullptr) {}
+    ~LabelsByGroup()
+    {
+        delete[] first;
+        delete[] order;
+    }
+    LabelsByGroup(const LabelsByGroup&) = delete;
+    LabelsByGroup& operator=(const LabelsByGroup&) = delete;
+
+    // False when memory for the index cannot be had.
+    bool Build()
+    {
+        int32_t groups = groupList.Count();
+        int32_t labels = labelList.Count();
+        first = new (std::nothrow) int32_t[static_cast<size_t>(groups) + 1]();
+        order = new (std::nothrow) int32_t[labels > 0 ? static_cast<size_t>(labels) : 1];
+        if (first == nullptr || order == nullptr)
+            return false;
+        for (int32_t k = 0; k < labels; ++k) {
+            int32_t group = labelList.At(k)->groupIndex;
+            if (group >= 0 && group < groups)
+                ++first[group + 1];
+        }
+        for (int32_t i = 0; i < groups; ++i)
+            first[i + 1] += first[i];
+        int32_t* next = new (std::nothrow) int32_t[groups > 0 ? static_cast<size_t>(groups) : 1];
+        if (next == nullptr)
+            return false;
+        for (int32_t i = 0; i < groups; ++i)
+            next[i] = first[i];
+        for (int32_t k = 0; k < labels; ++k) {
+            int32_t group = labelList.At(k)->groupIndex;
+            if (group >= 0 && group < groups)
+                order[next[group]++] = k;
+        }
+        delete[] next;
+        return true;
+    }
+
+    int32_t Begin(int32_t group) const { return first[group]; }
+    int32_t End(int32_t group) const { return first[group + 1]; }
+    int32_t At(int32_t position) const { return order[position]; }
+
+private:
+    int32_t* first;  // groups + 1 entries: where each group's run begins in order
+    int32_t* order;
+};
 
 // The front end cuts this file at its first line that begins with "</Fold",
 // which must be the outer folder's closing line: every group folder's lines
@@ -60,22 +144,19 @@ void WriteKml(OutputFile& file)
                "<kml xmlns=\"http://earth.google.com/kml/2.0\">\n"
                "<Folder>\n"
                "<name>iGO POI</name>\n");
+    LabelsByGroup byGroup;
+    bool indexed = byGroup.Build();
     for (int32_t i = 0; i < groupList.Count(); ++i) {
         file.Write("  <Folder>\n    <name>");
         WriteText(file, groupList.At(i)->name);
         file.Write("</name>\n");
-        for (int32_t k = 0; k < labelList.Count(); ++k) {
-            const PoiLabel* label = labelList.At(k);
-            if (label->groupIndex != i)
-                continue;
-            file.Write("    <Placemark>\n      <name>");
-            WriteText(file, label->name);
-            file.Write("</name>\n      <description>");
-            WriteText(file, label->description);
-            file.Write("</description>\n      <Point>\n");
-            file.Print("        <coordinates>%.6f,%.6f,0</coordinates>\n", label->longitude / kUnitsPerDegree,
-                       label->latitude / kUnitsPerDegree);
-            file.Write("      </Point>\n    </Placemark>\n");
+        if (indexed) {
+            for (int32_t k = byGroup.Begin(i); k < byGroup.End(i); ++k)
+                WritePlacemark(file, labelList.At(byGroup.At(k)));
+        } else {
+            for (int32_t k = 0; k < labelList.Count(); ++k)
+                if (labelList.At(k)->groupIndex == i)
+                    WritePlacemark(file, labelList.At(k));
         }
         file.Write("  </Folder>\n");
     }
@@ -101,78 +182,60 @@ int LoadPoiTables()
 
 }  // namespace
 
-int LoadGroups()
+namespace {
+
+int AddGroup(void*, int32_t rowId, const uint8_t* data, int32_t length)
 {
-    const char* table = tableNames[PoiGroupTable];
-    PtrList<RowInfo> rows;
-    int code = SelectAllRows(table, &rows);
-    if (code != 0)
-        return code;
-    for (int32_t i = 0; i < rows.Count(); ++i) {
-        int32_t rowId = rows.At(i)->rowId;
-        uint8_t* data = nullptr;
-        int32_t length = 0;
-        code = database.ReadData(table, rowId, &data, &length);
-        if (code != 0)
-            return code;
-        // A row without DATA still takes its place in the list, which is the
-        // index that labels refer to; it reads as a group of zeros.
-        PoiGroup* group = new (std::nothrow) PoiGroup;
-        if (group == nullptr) {
-            delete[] data;
-            return kOutOfMemory;
-        }
-        group->ReadFrom(data, length);
-        delete[] data;
-        group->rowId = rowId;
-        if (groupList.Add(group) < 0) {
-            delete group;
-            return kOutOfMemory;
-        }
+    // A row without DATA still takes its place in the list, which is the
+    // index that labels refer to; it reads as a group of zeros.
+    PoiGroup* group = new (std::nothrow) PoiGroup;
+    if (group == nullptr)
+        return kOutOfMemory;
+    group->ReadFrom(data, length);
+    group->rowId = rowId;
+    if (groupList.Add(group) < 0) {
+        delete group;
+        return kOutOfMemory;
     }
     return 0;
 }
 
-int LoadLabels()
+int AddLabel(void*, int32_t rowId, const uint8_t* data, int32_t length)
 {
-    const char* table = tableNames[PoiLabelTable];
-    PtrList<RowInfo> rows;
-    int code = SelectAllRows(table, &rows);
-    if (code != 0)
-        return code;
-    for (int32_t i = 0; i < rows.Count(); ++i) {
-        int32_t rowId = rows.At(i)->rowId;
-        uint8_t* data = nullptr;
-        int32_t length = 0;
-        code = database.ReadData(table, rowId, &data, &length);
-        if (code != 0)
-            return code;
-        // No DATA, no point: nothing could place it.
-        if (length <= 0) {
-            delete[] data;
-            continue;
-        }
-        PoiLabel* label = new (std::nothrow) PoiLabel;
-        if (label == nullptr) {
-            delete[] data;
-            return kOutOfMemory;
-        }
-        label->ReadFrom(data, length);
-        delete[] data;
-        label->rowId = rowId;
-        // Labels of groups that were not loaded are left out, and so are
-        // labels with flag bit 2 or 4 (deleted). A negative group index passes,
-        // but no group folder will ever take it.
-        if (label->groupIndex >= groupList.Count() || (label->flags & 6) != 0) {
-            delete label;
-            continue;
-        }
-        if (labelList.Add(label) < 0) {
-            delete label;
-            return kOutOfMemory;
-        }
+    // No DATA, no point: nothing could place it.
+    if (length <= 0)
+        return 0;
+    PoiLabel* label = new (std::nothrow) PoiLabel;
+    if (label == nullptr)
+        return kOutOfMemory;
+    label->ReadFrom(data, length);
+    label->rowId = rowId;
+    // Labels of groups that were not loaded are left out, and so are
+    // labels with flag bit 2 or 4 (deleted). A negative group index passes,
+    // but no group folder will ever take it.
+    if (label->groupIndex >= groupList.Count() || (label->flags & 6) != 0) {
+        delete label;
+        return 0;
+    }
+    if (labelList.Add(label) < 0) {
+        delete label;
+        return kOutOfMemory;
     }
     return 0;
+}
+
+}  // namespace
+
+// Each row's DATA comes in the same pass as the row itself: a lookup per row
+// would prepare a statement per row, most of a large decode's time.
+int LoadGroups()
+{
+    return ReadAllRowData(tableNames[PoiGroupTable], AddGroup, nullptr);
+}
+
+int LoadLabels()
+{
+    return ReadAllRowData(tableNames[PoiLabelTable], AddLabel, nullptr);
 }
 
 int DecodeToKml()

@@ -211,6 +211,11 @@ bool EncodeChildren(XmlNode* node, FolderGroup* folder, const char16_t* enclosin
         if (NameIs(child, "Placemark")) {
             if (!EncodePlacemark(child, folder))
                 return false;
+            // Nothing reads a placemark's elements again (the node itself
+            // stays for HoldsPlacemark): their memory goes back now, to the
+            // labels that follow, rather than the whole tree and every label
+            // standing in memory at once.
+            child->ReleaseContent();
         } else if (IsFolderLike(child)) {
             if (!EncodeFolder(enclosingForFolders, child))
                 return false;

@@ -6,6 +6,8 @@
 
 #include "db/database_error.h"
 #include "process_objects.h"
+#include "records/poi_group.h"
+#include "records/poi_label.h"
 
 namespace {
 
@@ -82,27 +84,95 @@ int SerializePoi(PoiLabel* label)
                               &label->rowId);
 }
 
-int SerializeAllGroups()
+namespace {
+
+bool IsNew(const PoiGroup* group)
 {
-    for (int32_t i = 0; i < groupList.Count(); ++i) {
-        int code = SerializeGroup(groupList.At(i));
+    return (group->flags & kDeleteFlag) == 0 && group->rowId == 0;
+}
+
+bool IsNew(const PoiLabel* label)
+{
+    return (label->flags & kDeleteFlag) == 0 && label->rowId == 0;
+}
+
+int32_t LabelF1(const PoiGroup*) { return 0; }
+int32_t LabelF1(const PoiLabel* label) { return label->groupIndex; }
+
+// A run of new records of one list, inserted through one statement: a
+// statement prepared per row would be most of a large encode's time. The
+// buffer is all zeros before each WriteTo, as a cleared one would be, since
+// WriteTo leaves the fill bytes as it finds them.
+template <typename Record>
+struct InsertRun {
+    const PtrList<Record>* list;
+    int32_t first;
+    bool progress;  // the labels' "SerializePoi" lines
+    int32_t written;
+    uint8_t buffer[kBlobBufferSize];
+};
+
+template <typename Record>
+int SupplyRecord(void* user, int32_t index, NewRow* row)
+{
+    InsertRun<Record>* run = static_cast<InsertRun<Record>*>(user);
+    int32_t i = run->first + index;
+    if (run->progress && i != 0 && i % 1000 == 0)
+        std::printf("SerializePoi(%d/%d)\n", i, run->list->Count());
+    Record* record = run->list->At(i);
+    std::memset(run->buffer, 0, static_cast<size_t>(run->written));
+    int32_t length = record->WriteTo(run->buffer, kBlobBufferSize);
+    run->written = length > 0 && length <= kBlobBufferSize ? length : kBlobBufferSize;
+    row->f1 = LabelF1(record);
+    row->f2 = record->f2Value;
+    row->data = run->buffer;
+    row->dataLength = length;
+    row->newRowId = &record->rowId;
+    return 0;
+}
+
+// Every record in list order: runs of new ones in bulk, the others (rows to
+// update or delete) one by one.
+template <typename Record>
+int SerializeList(const PtrList<Record>& list, const char* table, bool progress, int (*serializeOne)(Record*))
+{
+    InsertRun<Record> run;
+    run.list = &list;
+    run.progress = progress;
+    run.written = kBlobBufferSize;
+    int32_t count = list.Count();
+    for (int32_t i = 0; i < count;) {
+        if (IsNew(list.At(i))) {
+            int32_t end = i + 1;
+            while (end < count && IsNew(list.At(end)))
+                ++end;
+            run.first = i;
+            int code = database.InsertRows(table, end - i, SupplyRecord<Record>, &run);
+            if (code != 0)
+                return code;
+            i = end;
+            continue;
+        }
+        if (progress && i != 0 && i % 1000 == 0)
+            std::printf("SerializePoi(%d/%d)\n", i, count);
+        int code = serializeOne(list.At(i));
         if (code != 0)
             return code;
+        ++i;
     }
     return 0;
 }
 
+}  // namespace
+
+int SerializeAllGroups()
+{
+    return SerializeList(groupList, GroupTable(), false, SerializeGroup);
+}
+
 int SerializeAllPois()
 {
-    int32_t count = labelList.Count();
-    for (int32_t i = 0; i < count; ++i) {
-        if (i != 0 && i % 1000 == 0)
-            std::printf("SerializePoi(%d/%d)\n", i, count);
-        int code = SerializePoi(labelList.At(i));
-        if (code != 0)
-            return code;
-    }
-    return 0;
+    return SerializeList(labelList, LabelTable(), true, SerializePoi);
 }
 
 int WritePoiTables()

@@ -35,6 +35,9 @@ uint32_t BitReader::WordAt(int32_t index) const
     int64_t offset = static_cast<int64_t>(index) * 4;
     if (data == nullptr || offset >= size)
         return 0;
+    if (size - offset >= 4)
+        return static_cast<uint32_t>(data[offset]) | static_cast<uint32_t>(data[offset + 1]) << 8 |
+               static_cast<uint32_t>(data[offset + 2]) << 16 | static_cast<uint32_t>(data[offset + 3]) << 24;
     // A record's last word may reach past its blob: those bytes are not ours
     // to read and count as zero.
     uint32_t word = 0;
@@ -73,34 +76,28 @@ uint32_t BitReader::ReadBits(int n)
     return low | (high << available);
 }
 
-uint8_t BitReader::Read8()
+void BitReader::Read16Units(char16_t* out, int32_t count)
 {
-    if (bitPosition < 24) {
-        uint8_t value = static_cast<uint8_t>(currentWord >> bitPosition);
-        bitPosition = static_cast<uint8_t>(bitPosition + 8);
-        return value;
+    if (count <= 0)
+        return;
+    if (bitPosition % 8 != 0) {
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = static_cast<char16_t>(Read16());
+        return;
     }
-    return static_cast<uint8_t>(ReadBits(8));
-}
-
-uint16_t BitReader::Read16()
-{
-    if (bitPosition < 16) {
-        uint16_t value = static_cast<uint16_t>(currentWord >> bitPosition);
-        bitPosition = static_cast<uint8_t>(bitPosition + 16);
-        return value;
+    const uint8_t* data = source.Data();
+    int64_t size = data != nullptr ? source.Size() : 0;
+    int64_t byte = static_cast<int64_t>(wordIndex) * 4 + bitPosition / 8;
+    for (int32_t i = 0; i < count; ++i, byte += 2) {
+        uint32_t low = byte < size ? data[byte] : 0;
+        uint32_t high = byte + 1 < size ? data[byte + 1] : 0;
+        out[i] = static_cast<char16_t>(low | high << 8);
     }
-    return static_cast<uint16_t>(ReadBits(16));
-}
-
-uint32_t BitReader::Read32()
-{
-    if (bitPosition == 0) {
-        uint32_t value = currentWord;
-        LoadNextWord();
-        return value;
-    }
-    return ReadBits(32);
+    // Where count Read16 would have left the reader: the word holding the
+    // next bit, loaded.
+    wordIndex = static_cast<int32_t>(byte / 4);
+    bitPosition = static_cast<uint8_t>(byte % 4 * 8);
+    currentWord = WordAt(wordIndex);
 }
 
 BitWriter::BitWriter(uint8_t* buffer, int32_t capacity)
@@ -134,19 +131,25 @@ void BitWriter::WriteBits(uint32_t value, int n)
     }
 }
 
-void BitWriter::Write8(uint32_t value)
+void BitWriter::Write16Units(const char16_t* units, int32_t count)
 {
-    WriteBits(value, 8);
-}
-
-void BitWriter::Write16(uint32_t value)
-{
-    WriteBits(value, 16);
-}
-
-void BitWriter::Write32(uint32_t value)
-{
-    WriteBits(value, 32);
+    if (count <= 0)
+        return;
+    uint32_t at = bitPosition / 8;
+    // All of them fit when the last one does; otherwise one by one, so that
+    // the writer overflows at the same unit as Write16 would.
+    if ((bitPosition & 7) != 0 || overflowed || buffer == nullptr ||
+        static_cast<int64_t>(at) + 2 * static_cast<int64_t>(count) >= static_cast<int64_t>(capacity)) {
+        for (int32_t i = 0; i < count; ++i)
+            Write16(units[i]);
+        return;
+    }
+    uint8_t* out = buffer + at;
+    for (int32_t i = 0; i < count; ++i) {
+        out[2 * i] = static_cast<uint8_t>(units[i]);
+        out[2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
+    }
+    bitPosition += static_cast<uint32_t>(16 * count);
 }
 
 int32_t RoundUp4(int32_t n)

@@ -37,9 +37,40 @@ public:
 
     // 1 <= n <= 32; any other n reads nothing and gives 0.
     uint32_t ReadBits(int n);
-    uint8_t Read8();
-    uint16_t Read16();
-    uint32_t Read32();
+    // The byte-aligned fields of the POI records mostly lie inside the current
+    // word; those reads are inline, since a decode reads millions of them.
+    uint8_t Read8()
+    {
+        if (bitPosition < 24) {
+            uint8_t value = static_cast<uint8_t>(currentWord >> bitPosition);
+            bitPosition = static_cast<uint8_t>(bitPosition + 8);
+            return value;
+        }
+        return static_cast<uint8_t>(ReadBits(8));
+    }
+    uint16_t Read16()
+    {
+        if (bitPosition < 16) {
+            uint16_t value = static_cast<uint16_t>(currentWord >> bitPosition);
+            bitPosition = static_cast<uint8_t>(bitPosition + 16);
+            return value;
+        }
+        return static_cast<uint16_t>(ReadBits(16));
+    }
+    uint32_t Read32()
+    {
+        if (bitPosition == 0) {
+            uint32_t value = currentWord;
+            LoadNextWord();
+            return value;
+        }
+        return ReadBits(32);
+    }
+
+    // count Read16 in a row into out: the same values and the same position
+    // afterwards, with the bytes taken straight from the block when the
+    // reader stands on a byte boundary (every text of the POI records does).
+    void Read16Units(char16_t* out, int32_t count);
 
 private:
     void LoadNextWord();
@@ -62,13 +93,31 @@ public:
 
     // 1 <= n <= 32; any other n writes nothing.
     void WriteBits(uint32_t value, int n);
-    void Write8(uint32_t value);
-    void Write16(uint32_t value);
-    void Write32(uint32_t value);
+    // Every field of the POI records starts on a byte boundary: such writes
+    // store their bytes directly, inline, and give what WriteBits gives.
+    void Write8(uint32_t value) { WriteBytes(value, 1); }
+    void Write16(uint32_t value) { WriteBytes(value, 2); }
+    void Write32(uint32_t value) { WriteBytes(value, 4); }
+    // count Write16 in a row: the same bytes, position and overflow.
+    void Write16Units(const char16_t* units, int32_t count);
     uint32_t BitPosition() const { return bitPosition; }
     bool Overflowed() const { return overflowed; }
 
 private:
+    void WriteBytes(uint32_t value, int bytes)
+    {
+        uint32_t at = bitPosition / 8;
+        // The same fit rule as WriteBits: the bit after the field lies inside.
+        if ((bitPosition & 7) != 0 || overflowed || buffer == nullptr ||
+            static_cast<int64_t>(at) + bytes >= static_cast<int64_t>(capacity)) {
+            WriteBits(value, 8 * bytes);
+            return;
+        }
+        for (int k = 0; k < bytes; ++k)
+            buffer[at + k] = static_cast<uint8_t>(value >> (8 * k));
+        bitPosition += static_cast<uint32_t>(8 * bytes);
+    }
+
     uint8_t* buffer;
     int32_t capacity;
     uint32_t bitPosition;

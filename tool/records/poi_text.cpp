@@ -39,14 +39,14 @@ char16_t* ReadStoredText(BitReader& reader)
     if (count == 0)
         return nullptr;
     char16_t* text = new (std::nothrow) char16_t[count + 1];
-    for (int32_t i = 0; i < count; ++i) {
-        char16_t unit = static_cast<char16_t>(reader.Read16());
-        if (text != nullptr)
-            text[i] = unit;
+    if (text == nullptr) {
+        for (int32_t i = 0; i < count; ++i)
+            reader.Read16();
+        return nullptr;
     }
+    reader.Read16Units(text, count);
     // A stored text without its zero unit still ends after its last unit.
-    if (text != nullptr)
-        text[count] = 0;
+    text[count] = 0;
     return text;
 }
 
@@ -58,7 +58,6 @@ void WriteStoredText(BitWriter& writer, const char16_t* text)
     }
     int32_t units = StoredTextUnits(text);
     writer.Write8(static_cast<uint32_t>(units + 1));
-    for (int32_t i = 0; i < units; ++i)
-        writer.Write16(text[i]);
+    writer.Write16Units(text, units);
     writer.Write16(0);
 }

@@ -38,7 +38,12 @@ char* Utf16ToUtf8(const char16_t* text)
     char* out = new (std::nothrow) char[3 * length + 1];
     if (out == nullptr)
         return nullptr;
+    Utf16ToUtf8Into(text, length, out);
+    return out;
+}
 
+size_t Utf16ToUtf8Into(const char16_t* text, size_t length, char* out)
+{
     size_t o = 0;
     for (size_t i = 0; i < length; ++i) {
         uint32_t u = text[i];
@@ -47,7 +52,7 @@ char* Utf16ToUtf8(const char16_t* text)
         } else if (u < 0x800) {
             out[o++] = static_cast<char>(0xC0 + (u >> 6));
             out[o++] = static_cast<char>(0x80 + (u & 0x3F));
-        } else if (IsHighSurrogate(u) && IsLowSurrogate(text[i + 1])) {
+        } else if (IsHighSurrogate(u) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
             // Characters beyond the Basic Multilingual Plane must reach the KML
             // as themselves, not as two encoded halves that UTF-8 readers refuse.
             uint32_t c = 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
@@ -64,7 +69,7 @@ char* Utf16ToUtf8(const char16_t* text)
         }
     }
     out[o] = 0;
-    return out;
+    return o;
 }
 
 char16_t* Utf8ToUtf16(const char* text)

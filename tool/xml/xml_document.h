@@ -17,6 +17,8 @@ public:
     // exhausted) nothing is stored and -1 is returned; node then still
     // belongs to the caller.
     int32_t AddChild(XmlNode* node);
+    // Deletes every node and the array; the list is empty and can grow again.
+    void Clear();
     int32_t Count() const { return count; }
     XmlNode* At(int32_t index) const { return items[index]; }
 
@@ -36,6 +38,10 @@ public:
 
     // The first child whose name equals name byte for byte, or null.
     XmlNode* FindChild(const char* childName) const;
+
+    // Frees the value and every child; the node keeps its name. For readers
+    // done with a subtree, so that its memory serves what they build from it.
+    void ReleaseContent();
 
     char* name;
     char* value;

@@ -18,3 +18,10 @@ XmlNode* XmlNode::FindChild(const char* childName) const
     }
     return nullptr;
 }
+
+void XmlNode::ReleaseContent()
+{
+    delete[] value;
+    value = nullptr;
+    children.Clear();
+}

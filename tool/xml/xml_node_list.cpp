@@ -8,9 +8,17 @@ XmlNodeList::XmlNodeList() : items(nullptr), count(0), capacity(0) {}
 
 XmlNodeList::~XmlNodeList()
 {
+    Clear();
+}
+
+void XmlNodeList::Clear()
+{
     for (int32_t i = 0; i < count; ++i)
         delete items[i];
     delete[] items;
+    items = nullptr;
+    count = 0;
+    capacity = 0;
 }
 
 int32_t XmlNodeList::AddChild(XmlNode* node)
