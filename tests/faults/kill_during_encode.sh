@@ -42,7 +42,9 @@ echo "a whole encode takes $duration_ms ms; old $old_groups/$old_labels, new $ne
 
 # Kill moments: a third early (start-up, reading and parsing), a third in the
 # middle (rows being written, the cache spilling into the file) and a third
-# around the end (the commit: journal synced, pages written, journal deleted).
+# around the end (the commit: journal synced, pages written, journal deleted),
+# reaching well past it, since a run under load may take longer than the
+# reference did.
 outcome_old=0
 outcome_rolled_back=0
 outcome_new=0
@@ -51,7 +53,7 @@ for ((trial = 0; trial < trials; trial++)); do
   case $((trial % 3)) in
     0) delay_ms=$((RANDOM % (duration_ms * 20 / 100 + 1))) ;;
     1) delay_ms=$((duration_ms * 20 / 100 + RANDOM % (duration_ms * 60 / 100 + 1))) ;;
-    2) delay_ms=$((duration_ms * 80 / 100 + RANDOM % (duration_ms * 30 / 100 + 1))) ;;
+    2) delay_ms=$((duration_ms * 80 / 100 + RANDOM % (duration_ms * 70 / 100 + 1))) ;;
   esac
   rm -rf "$trial_dir"
   mkdir "$trial_dir"
