@@ -1,6 +1,7 @@
-// Utf8ToUtf16 and Utf16ToUtf8 on any input. Read as UTF-8, the bytes must give
-// a text no longer than the input; read as UTF-16 units, they must come back
-// unit for unit through UTF-8, lone surrogates included.
+// Utf8ToUtf16 and Utf16ToUtf8 (and Utf16ToUtf8Into) on any input. Read as
+// UTF-8, the bytes must give a text no longer than the input; read as UTF-16
+// units, they must come back unit for unit through UTF-8, lone surrogates
+// included.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -58,6 +59,12 @@ void CheckAsUtf16(const uint8_t* data, size_t size)
     char* narrow = Utf16ToUtf8(units.data());
     FUZZ_CHECK(narrow != nullptr);
     FUZZ_CHECK(std::strlen(narrow) <= 3 * count);
+
+    // The writers' form into a block of their own gives the same bytes.
+    std::vector<char> block(3 * count + 1, '\x7f');
+    size_t written = Utf16ToUtf8Into(units.data(), count, block.data());
+    FUZZ_CHECK(written == std::strlen(narrow) && block[written] == '\0');
+    FUZZ_CHECK(std::memcmp(block.data(), narrow, written) == 0);
 
     char16_t* back = Utf8ToUtf16(narrow);
     FUZZ_CHECK(back != nullptr);
