@@ -84,6 +84,23 @@ const char* OrEmpty(const char* text)
     return text != nullptr ? text : "";
 }
 
+// A name from the file shown in a message, as a length in bytes: whole, up
+// to far more than a record keeps, but never the megabytes that a hostile
+// file can hold (the front end shows the tool's lines as they come).
+const int kShownNameCharacters = 1000;
+
+int ShownNameLength(const char* text)
+{
+    int length = 0;
+    int characters = 0;
+    for (; text[length] != '\0'; ++length) {
+        bool startsCharacter = (static_cast<unsigned char>(text[length]) & 0xC0) != 0x80;
+        if (startsCharacter && characters++ == kShownNameCharacters)
+            break;
+    }
+    return length;
+}
+
 // A coordinates text shown in a message: its first line, at most 64 bytes.
 int ShownLength(const char* text)
 {
@@ -137,8 +154,8 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
     const char* coordinates = point != nullptr ? ChildText(point, "coordinates") : nullptr;
     if (coordinates == nullptr) {
         // A LineString, a Polygon or an empty Point: nothing this database can hold.
-        std::printf("Skipping placemark \"%s\" in folder \"%s\": no point coordinates\n", OrEmpty(nameText),
-                    Printable(folder->name).Text());
+        std::printf("Skipping placemark \"%.*s\" in folder \"%s\": no point coordinates\n",
+                    ShownNameLength(OrEmpty(nameText)), OrEmpty(nameText), Printable(folder->name).Text());
         return true;
     }
 
@@ -146,9 +163,10 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
     int32_t latitude = 0;
     CoordinatesResult parsed = ParseCoordinates(coordinates, &longitude, &latitude);
     if (parsed != CoordinatesOk) {
-        std::printf("%s \"%.*s\" in placemark \"%s\" in folder \"%s\"; igo.db was not changed\n",
+        std::printf("%s \"%.*s\" in placemark \"%.*s\" in folder \"%s\"; igo.db was not changed\n",
                     parsed == CoordinatesOutOfRange ? "Coordinates out of range" : "Bad coordinates",
-                    ShownLength(coordinates), coordinates, OrEmpty(nameText), Printable(folder->name).Text());
+                    ShownLength(coordinates), coordinates, ShownNameLength(OrEmpty(nameText)), OrEmpty(nameText),
+                    Printable(folder->name).Text());
         return false;
     }
 
@@ -170,11 +188,11 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
         return false;
     }
     if (CutToStoredLength(name))
-        std::printf("Placemark name cut to 254 UTF-16 units: \"%s\" in folder \"%s\"\n", nameText,
-                    Printable(folder->name).Text());
+        std::printf("Placemark name cut to 254 UTF-16 units: \"%.*s\" in folder \"%s\"\n", ShownNameLength(nameText),
+                    nameText, Printable(folder->name).Text());
     if (CutToStoredLength(description))
-        std::printf("Description cut to 254 UTF-16 units: placemark \"%s\" in folder \"%s\"\n", OrEmpty(nameText),
-                    Printable(folder->name).Text());
+        std::printf("Description cut to 254 UTF-16 units: placemark \"%.*s\" in folder \"%s\"\n",
+                    ShownNameLength(OrEmpty(nameText)), OrEmpty(nameText), Printable(folder->name).Text());
     label->InitNew(folder->index, name, description, longitude, latitude);
     if (labelList.Add(label) < 0) {
         delete label;
@@ -241,7 +259,7 @@ int EncodeContainer(XmlNode* container)
 int EncodeFolder(const char16_t* enclosingName, XmlNode* folder)
 {
     const char* nameText = ChildText(folder, "name");
-    std::printf("encoding %s...\n", OrEmpty(nameText));
+    std::printf("encoding %.*s...\n", ShownNameLength(OrEmpty(nameText)), OrEmpty(nameText));
     char16_t* name = nullptr;
     if (!ConvertText(nameText, &name)) {
         ReportOutOfMemory();

@@ -183,6 +183,13 @@ int WritePoiTables()
     // The library may already have rolled back (a full disk does); a rollback
     // without a transaction then fails harmlessly.
     database.Rollback();
+    // After an I/O error in the middle of writing (the file could not grow),
+    // the library leaves pages of the new content in igo.db and restores the
+    // old ones from the journal only when the file is next read. Read it now,
+    // so that igo.db is whole again before we exit: a user may well copy it
+    // to the device without its journal.
+    PtrList<char> tables;
+    database.ListTables(&tables);
     ReportDatabaseError(code, "; igo.db was not changed");
     return 0;
 }

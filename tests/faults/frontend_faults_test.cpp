@@ -1,0 +1,189 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include "form1.h"
+#include "form_start.h"
+#include "platform/tool_run.h"
+#include "scripted_dialogs.h"
+#include "work_dir.h"
+
+// The front end when the converter hangs or crashes, and with a category of
+// 100,000 points through the real converter.
+
+namespace {
+
+// Waits for the tool without the test double's one-minute cap (a big
+// conversion under the sanitizers may take longer), and lets a test act while
+// the tool still runs: after stillRunningAfterMs, stillRunning is called once.
+class PatientDialogs : public ScriptedDialogs {
+public:
+    void WaitForTool(ToolRun& run, const QString& label, bool showOutput) override
+    {
+        shown.append({Kind::Wait, label, QString()});
+        if (run.IsRunning()) {
+            QEventLoop loop;
+            QObject::connect(&run, &ToolRun::finished, &loop, &QEventLoop::quit);
+            if (stillRunning) {
+                QTimer::singleShot(stillRunningAfterMs, &loop, [&] {
+                    if (run.IsRunning())
+                        stillRunning(Messages());
+                });
+            }
+            QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        if (showOutput)
+            toolOutput += run.OutputLines();
+    }
+
+    int stillRunningAfterMs = 2000;
+    std::function<void(const QStringList& messagesSoFar)> stillRunning;
+};
+
+QString Text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// A converter that hangs on the command letter given: it records its process
+// id in tool.pid, prints a line and sleeps. The other command behaves.
+QByteArray HangingTool(const char* letter)
+{
+    return QByteArray("case \"$1\" in\n") + letter +
+           ") echo $$ > tool.pid\n"
+           "   echo 'encoding Praias...'\n"
+           "   exec sleep 600 ;;\n"
+           "d) cp decoded.kml igo.kml ;;\n"
+           "esac\n"
+           "exit 0\n";
+}
+
+// Ends the hanging tool as a user would, from outside.
+void KillTool()
+{
+    const QByteArray pid = ReadFileBytes("tool.pid").trimmed();
+    QVERIFY(!pid.isEmpty());
+    QCOMPARE(::kill(pid_t(pid.toInt()), SIGKILL), 0);
+}
+
+void EnterAndConvert(TForm1& form, ScriptedDialogs& dialogs, const QStringList& names)
+{
+    dialogs.Type(QString::number(names.size()));
+    for (const QString& name : names)
+        dialogs.Type(name);
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+}
+
+}  // namespace
+
+class FrontendFaultsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void aHangingEncoderIsNeverReportedAsSuccess();
+    void aHangingDecoderEndsTheProgramWithoutCuttingTheFile();
+    void aCategoryOf100000PointsConverts();
+};
+
+void FrontendFaultsTest::initTestCase()
+{
+    QApplication::setApplicationName("Farovi");
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void FrontendFaultsTest::aHangingEncoderIsNeverReportedAsSuccess()
+{
+    WorkDir work;
+    WriteScript(work.File("fake"), HangingTool("e"));
+    WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n");
+    PatientDialogs dialogs;
+    QStringList messagesWhileHanging;
+    dialogs.stillRunning = [&](const QStringList& messages) {
+        messagesWhileHanging = messages;
+        KillTool();
+    };
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    EnterAndConvert(form, dialogs, {"Praias"});
+
+    QVERIFY(!messagesWhileHanging.isEmpty());
+    QCOMPARE(messagesWhileHanging.last(), Text(Expected::KmlWrittenMessage));
+    const QStringList messages = dialogs.Messages();
+    QVERIFY(!messages.contains(Text(Expected::SuccessMessage)));
+    QCOMPARE(messages.last(), Text(Expected::ConversionFailedMessage) + "\nencoding Praias...");
+    QVERIFY(!form.isVisible());
+}
+
+void FrontendFaultsTest::aHangingDecoderEndsTheProgramWithoutCuttingTheFile()
+{
+    WorkDir work;
+    WriteScript(work.File("fake"), HangingTool("d"));
+    WriteFileBytes("igo.db", "database");
+    const QByteArray stale = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n</Folder>\r\n</kml>\r\n";
+    WriteFileBytes("igo.kml", stale);
+    PatientDialogs dialogs;
+    bool killed = false;
+    dialogs.stillRunning = [&](const QStringList&) {
+        KillTool();
+        killed = true;
+    };
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+
+    QVERIFY(killed);
+    QCOMPARE(dialogs.Messages(), (QStringList{Text(Expected::UpdatingMessage), Text(Expected::DecodeFailedMessage)}));
+    QCOMPARE(ReadFileBytes("igo.kml"), stale);
+    QCOMPARE(ReadFileBytes("igo.db"), QByteArray("database"));
+    QVERIFY(!form.isVisible());
+}
+
+void FrontendFaultsTest::aCategoryOf100000PointsConverts()
+{
+    WorkDir work;
+    const int points = 100000;
+    QByteArray csv;
+    csv.reserve(points * 40);
+    for (int i = 0; i < points; ++i) {
+        csv += QByteArray::number(-9.5 + (i % 1000) * 0.001, 'f', 4) + ", " +
+               QByteArray::number(38.5 + (i / 1000) * 0.001, 'f', 4) + ", \"Ponto " + QByteArray::number(i) +
+               "\"\r\n";
+    }
+    WriteFileBytes("Pontos.csv", csv);
+    PatientDialogs dialogs;
+    TForm1 form(dialogs);
+    form.SetToolProgram(ToolPath());
+    QVERIFY(ShowAndActivate(form));
+    EnterAndConvert(form, dialogs, {"Pontos"});
+    QCOMPARE(dialogs.Messages().last(), Text(Expected::SuccessMessage));
+    QVERIFY(dialogs.toolOutput.contains(QString("SerializePoi(99000/%1)").arg(points)));
+
+    QProcess tool;
+    tool.start(ToolPath(), {"d"});
+    QVERIFY(tool.waitForFinished(600000));
+    QCOMPARE(tool.exitCode(), 0);
+    // The tool writes over the front end's iGO.kml: the names are one file on
+    // the target platform, and the tool finds it ignoring case.
+    const QString decoded = QDir::current().entryList({"igo.kml"}, QDir::Files).value(0);
+    QVERIFY(!decoded.isEmpty());
+    const QList<QByteArray> lines = CrLfLines(ReadFileBytes(decoded));
+    QCOMPARE(lines.count("  <Folder>"), 1);
+    QCOMPARE(lines.count("    <name>Pontos</name>"), 1);
+    QCOMPARE(lines.count("    <Placemark>"), points);
+    QVERIFY(lines.contains("      <name>Ponto 0</name>"));
+    QVERIFY(lines.contains("      <name>Ponto 99999</name>"));
+}
+
+QTEST_MAIN(FrontendFaultsTest)
+#include "frontend_faults_test.moc"

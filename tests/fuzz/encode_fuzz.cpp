@@ -1,0 +1,134 @@
+// The whole encode on any igo.kml text, into a database in memory that holds
+// earlier content. A success must leave exactly the records built in the POI
+// tables, rows in list order; a failure must leave the tables as they were.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "kml/encode_from_kml.h"
+#include "process_objects.h"
+#include "records/poi_group.h"
+#include "records/poi_label.h"
+
+namespace {
+
+const char earlierContent[] =
+    "<kml><Folder><name>iGO POI</name>"
+    "<Folder><name>Old</name>"
+    "<Placemark><name>a</name><Point><coordinates>1,2,0</coordinates></Point></Placemark>"
+    "<Placemark><name>b</name><description>x</description><Point><coordinates>-3,4</coordinates></Point></Placemark>"
+    "</Folder><Folder><name>Other</name>"
+    "<Placemark><name>c</name><Point><coordinates>5,-6</coordinates></Point></Placemark>"
+    "</Folder></Folder></kml>";
+
+struct Row {
+    int32_t rowId;
+    int32_t f1;
+    int32_t f2;
+    std::vector<uint8_t> data;
+};
+
+std::vector<Row> ReadTable(const char* table)
+{
+    std::vector<Row> result;
+    PtrList<RowInfo> rows;
+    FUZZ_CHECK(database.SelectRows(table, &rows, 0, 0, 0, 0, 0, 0) == 0);
+    for (int32_t i = 0; i < rows.Count(); ++i) {
+        const RowInfo* row = rows.At(i);
+        uint8_t* data = nullptr;
+        int32_t length = 0;
+        FUZZ_CHECK(database.ReadData(table, row->rowId, &data, &length) == 0);
+        result.push_back({row->rowId, row->f1, row->f2, std::vector<uint8_t>(data, data + length)});
+        delete[] data;
+    }
+    return result;
+}
+
+bool SameRows(const std::vector<Row>& a, const std::vector<Row>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].rowId != b[i].rowId || a[i].f1 != b[i].f1 || a[i].f2 != b[i].f2 || a[i].data != b[i].data)
+            return false;
+    }
+    return true;
+}
+
+bool SameText(const char16_t* a, const char16_t* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    return std::u16string(a) == std::u16string(b);
+}
+
+int Encode(const char* bytes, size_t size)
+{
+    std::vector<char> text(bytes, bytes + size);
+    text.push_back('\0');
+    return EncodeKmlText(text.data(), size);
+}
+
+void CheckTablesHoldTheLists()
+{
+    std::vector<Row> groups = ReadTable(tableNames[PoiGroupTable]);
+    std::vector<Row> labels = ReadTable(tableNames[PoiLabelTable]);
+    FUZZ_CHECK(groups.size() == static_cast<size_t>(groupList.Count()));
+    FUZZ_CHECK(labels.size() == static_cast<size_t>(labelList.Count()));
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const PoiGroup* built = groupList.At(static_cast<int32_t>(i));
+        FUZZ_CHECK(groups[i].rowId == built->rowId && groups[i].f1 == 0 && groups[i].f2 == built->f2Value);
+        PoiGroup stored;
+        stored.ReadFrom(groups[i].data.data(), static_cast<int32_t>(groups[i].data.size()));
+        FUZZ_CHECK(stored.identifier == built->identifier && stored.flags == built->flags);
+        FUZZ_CHECK(SameText(stored.name, built->name));
+    }
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const PoiLabel* built = labelList.At(static_cast<int32_t>(i));
+        FUZZ_CHECK(built->groupIndex >= 0 && built->groupIndex < groupList.Count());
+        FUZZ_CHECK(labels[i].rowId == built->rowId && labels[i].f1 == built->groupIndex);
+        PoiLabel stored;
+        stored.ReadFrom(labels[i].data.data(), static_cast<int32_t>(labels[i].data.size()));
+        FUZZ_CHECK(stored.groupIndex == built->groupIndex);
+        FUZZ_CHECK(stored.longitude == built->longitude && stored.latitude == built->latitude);
+        FUZZ_CHECK(SameText(stored.name, built->name) && SameText(stored.description, built->description));
+        // Degrees of magnitude 256 or more have no place in 32 bits.
+        FUZZ_CHECK(built->longitude != INT32_MIN && built->latitude != INT32_MIN);
+    }
+}
+
+void SetUp()
+{
+    // The encoder reports on standard output; the fuzzer's own output is on
+    // standard error.
+    FUZZ_CHECK(std::freopen("/dev/null", "w", stdout) != nullptr);
+    FUZZ_CHECK(database.Open(u":memory:") == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool ready = false;
+    if (!ready) {
+        SetUp();
+        ready = true;
+    }
+    // Earlier content, so that a failure has something to keep.
+    FUZZ_CHECK(Encode(earlierContent, sizeof earlierContent - 1) == 1);
+    std::vector<Row> groupsBefore = ReadTable(tableNames[PoiGroupTable]);
+    std::vector<Row> labelsBefore = ReadTable(tableNames[PoiLabelTable]);
+
+    if (Encode(reinterpret_cast<const char*>(data), size) == 1) {
+        CheckTablesHoldTheLists();
+    } else {
+        FUZZ_CHECK(SameRows(groupsBefore, ReadTable(tableNames[PoiGroupTable])));
+        FUZZ_CHECK(SameRows(labelsBefore, ReadTable(tableNames[PoiLabelTable])));
+    }
+    labelList.Clear();
+    groupList.Clear();
+    return 0;
+}
