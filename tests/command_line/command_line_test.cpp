@@ -45,10 +45,15 @@ TEST(CommandLine, FindsTheDatabaseWhateverItsLetterCase)
 {
     TempDir dir;
     ASSERT_EQ(RunTool({"t"}, dir.Path()).exitCode, 0);
-    ASSERT_EQ(std::rename(dir.File("igo.db").c_str(), dir.File("iGO.DB").c_str()), 0);
+    // Written anew rather than renamed: wine leaves a rename that changes only
+    // the letter case undone.
+    std::string database = ReadFileBytes(dir.File("igo.db"));
+    ASSERT_EQ(std::remove(dir.File("igo.db").c_str()), 0);
+    WriteFileBytes(dir.File("iGO.DB"), database);
     ToolRun run = RunTool({"d"}, dir.Path());
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_FALSE(FileExists(dir.File("igo.db")));
+    // No second, new database beside it.
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"iGO.DB", "igo.gpx", "igo.kml"}));
 }
 
 TEST(CommandLine, ADatabaseThatCannotBeOpenedFailsWithItsMessage)

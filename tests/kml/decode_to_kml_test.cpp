@@ -187,6 +187,9 @@ TEST(DecodeToKml, WritesEveryGroupAndLabelLineForLine)
 
 TEST(DecodeToKml, WritesWellFormedXmlForTextsWithMarkupCharacters)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "xmllint is a Linux program; the file has the same bytes as the Linux build writes";
+#endif
     TempDir dir;
     {
         PoiDatabase poi(dir);
@@ -342,6 +345,9 @@ TEST(DecodeToKml, ReportsAnUnreadableDatabaseAndKeepsTheOldFile)
 
 TEST(DecodeToKml, KeepsTheOldFileWhenWritingFails)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file-size limit";
+#endif
     TempDir dir;
     {
         PoiDatabase poi(dir);

@@ -93,6 +93,15 @@ int EncodeFromKml()
 {
     std::string fileName = ResolveFileName("igo.kml");
     FILE* file = std::fopen(fileName.c_str(), "rb");
+#ifdef _WIN32
+    // Windows does not open a directory as a file at all; one of that name is
+    // there, but not readable, as where it opens.
+    struct stat existing;
+    if (file == nullptr && stat(fileName.c_str(), &existing) == 0) {
+        std::printf("Unable to read igo.kml\n");
+        return 0;
+    }
+#endif
     if (file == nullptr) {
         std::printf("Unable to open igo.kml");
         return 0;
