@@ -6,6 +6,9 @@
 #include <new>
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #endif
 
@@ -25,6 +28,23 @@ bool ReplaceFile(const std::string& from, const std::string& to)
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
     return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+// Creates name, which must not exist yet (errno EEXIST when it does).
+std::FILE* CreateNewFile(const char* name)
+{
+#ifdef _WIN32
+    // Windows' C runtime ignores fopen's "x"; _O_EXCL is its exclusive create.
+    int descriptor = _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* file = _fdopen(descriptor, "wb");
+    if (file == nullptr)
+        _close(descriptor);
+    return file;
+#else
+    return std::fopen(name, "wbx");
 #endif
 }
 
@@ -53,7 +73,7 @@ bool OutputFile::Open(const std::string& target)
         // "x": never open an existing file (nor follow a link planted there);
         // the new file gets the usual permissions, as the target would.
         errno = 0;
-        file = std::fopen(name.c_str(), "wbx");
+        file = CreateNewFile(name.c_str());
         if (file != nullptr)
             temporaryName = name;
         else if (errno != EEXIST)

@@ -86,3 +86,17 @@ TEST(WindowsFileNames, TheEncoderReadsTheKmlFileWhateverItsLetterCase)
     EXPECT_EQ(Shown(tables.labels[0].name), "Falesia");
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"IGO.KML", "igo.db"}));
 }
+
+// A temporary file left by an earlier run that was ended is not reused: the
+// file is written under another temporary name (the C runtime's fopen has no
+// exclusive create, so this is the Windows side's own).
+TEST(WindowsReplace, ATemporaryFileLeftBehindIsLeftAlone)
+{
+    TempDir dir;
+    WriteFileBytes(dir.File("igo.kml.tmp"), kOld);
+    ToolRun run = RunTool({"d"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadFileBytes(dir.File("igo.kml.tmp")), kOld);
+    EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")).rfind("<?xml", 0), 0u);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"igo.db", "igo.kml", "igo.kml.tmp"}));
+}
