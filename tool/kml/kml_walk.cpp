@@ -27,8 +27,8 @@ bool IsFolderLike(const XmlNode* node)
     return HasLocalName(node, "Folder") || HasLocalName(node, "Document");
 }
 
-// The text of the first child of that name; null when there is no such child
-// or it holds no text (an empty CDATA section counts as none).
+// The text of the first child of that local name; null when there is no
+// such child or it holds no text (an empty CDATA section counts as none).
 const char* ChildText(const XmlNode* node, const char* name)
 {
     const XmlNode* child = FindLocalChild(node, name);
