@@ -77,6 +77,8 @@ int EncodeKmlText(char* text, size_t size)
         std::printf("Parser error: no KML content\n");
         return 0;
     }
+    if (RefusesFileWithoutPlacemarks(document.root))
+        return 0;
     if (!EncodeContainer(FindContainer(document.root)))
         return 0;
     // Emptying the tables is how a user clears them, with a file that holds no

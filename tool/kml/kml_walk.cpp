@@ -6,9 +6,11 @@
 #include <new>
 
 #include "kml/kml_coordinates.h"
+#include "kml/kml_local_names.h"
 #include "process_objects.h"
 #include "records/poi_text.h"
 #include "text/text_conversion.h"
+#include "xml/xml_char_class.h"
 
 namespace {
 
@@ -19,22 +21,17 @@ struct FolderGroup {
     int32_t index;   // position in groupList; -1 while no group is made
 };
 
-bool NameIs(const XmlNode* node, const char* name)
-{
-    return std::strcmp(node->name, name) == 0;
-}
-
 // KML has two kinds of container, and real files nest both.
 bool IsFolderLike(const XmlNode* node)
 {
-    return NameIs(node, "Folder") || NameIs(node, "Document");
+    return HasLocalName(node, "Folder") || HasLocalName(node, "Document");
 }
 
-// The text of the first child of that name; null when there is no such child
-// or it holds no text (an empty CDATA section counts as none).
+// The text of the first child of that local name; null when there is no
+// such child or it holds no text (an empty CDATA section counts as none).
 const char* ChildText(const XmlNode* node, const char* name)
 {
-    const XmlNode* child = node->FindChild(name);
+    const XmlNode* child = FindLocalChild(node, name);
     if (child == nullptr || child->value == nullptr || child->value[0] == '\0')
         return nullptr;
     return child->value;
@@ -110,6 +107,29 @@ int ShownLength(const char* text)
     return length;
 }
 
+// A link shown in a message: without the white space around it, which is no
+// part of an address, and at most this many bytes, so that a long query
+// string cannot drown the advice that follows it.
+const size_t kShownHrefBytes = 200;
+
+// Copies href, trimmed and cut so, into shown (room for kShownHrefBytes + 1
+// bytes); a character that does not fit whole is left out.
+void CopyShownHref(const char* href, char* shown)
+{
+    while (XmlIs(*href, kXmlSpace))
+        ++href;
+    size_t length = std::strlen(href);
+    while (length > 0 && XmlIs(href[length - 1], kXmlSpace))
+        --length;
+    if (length > kShownHrefBytes) {
+        length = kShownHrefBytes;
+        while (length > 0 && (static_cast<unsigned char>(href[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    std::memcpy(shown, href, length);
+    shown[length] = '\0';
+}
+
 // "<enclosing>_<own>", own possibly absent, as a new text; null when memory
 // ran out.
 char16_t* ComposeName(const char16_t* enclosing, const char16_t* own)
@@ -145,13 +165,69 @@ bool MakeGroup(FolderGroup* folder)
     return true;
 }
 
+// The coordinates text of the first Point, in document order, among the
+// children of a MultiGeometry and of the MultiGeometries nested in it, that
+// has one; null when none has. Files label a shape this way: a Point beside
+// the Polygon of a border, a capital beside its state.
+const char* MultiGeometryCoordinates(const XmlNode* multiGeometry)
+{
+    for (int32_t i = 0; i < multiGeometry->children.Count(); ++i) {
+        const XmlNode* child = multiGeometry->children.At(i);
+        const char* coordinates = nullptr;
+        if (HasLocalName(child, "Point"))
+            coordinates = ChildText(child, "coordinates");
+        else if (HasLocalName(child, "MultiGeometry"))
+            coordinates = MultiGeometryCoordinates(child);
+        if (coordinates != nullptr)
+            return coordinates;
+    }
+    return nullptr;
+}
+
+// A placemark's coordinates text: its Point child's when it has one (even an
+// empty one), else its MultiGeometry child's first; null when there is none.
+const char* PlacemarkCoordinates(const XmlNode* placemark)
+{
+    const XmlNode* point = FindLocalChild(placemark, "Point");
+    if (point != nullptr)
+        return ChildText(point, "coordinates");
+    const XmlNode* multiGeometry = FindLocalChild(placemark, "MultiGeometry");
+    return multiGeometry != nullptr ? MultiGeometryCoordinates(multiGeometry) : nullptr;
+}
+
+// The href of a NetworkLink: in its Link, or in its Url in KML 2.0 files.
+const char* LinkHref(const XmlNode* networkLink)
+{
+    static const char* const kHolders[] = {"Link", "Url"};
+    for (const char* holder : kHolders) {
+        const XmlNode* link = FindLocalChild(networkLink, holder);
+        const char* href = link != nullptr ? ChildText(link, "href") : nullptr;
+        if (href != nullptr)
+            return href;
+    }
+    return nullptr;
+}
+
+// The first href, in document order, of the NetworkLinks in and below node;
+// null when none has one.
+const char* FirstLinkHref(const XmlNode* node)
+{
+    if (HasLocalName(node, "NetworkLink"))
+        return LinkHref(node);
+    for (int32_t i = 0; i < node->children.Count(); ++i) {
+        const char* href = FirstLinkHref(node->children.At(i));
+        if (href != nullptr)
+            return href;
+    }
+    return nullptr;
+}
+
 // One placemark into one label of the folder's group. False stops the walk.
 bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
 {
     const char* nameText = ChildText(placemark, "name");
     const char* descriptionText = ChildText(placemark, "description");
-    const XmlNode* point = placemark->FindChild("Point");
-    const char* coordinates = point != nullptr ? ChildText(point, "coordinates") : nullptr;
+    const char* coordinates = PlacemarkCoordinates(placemark);
     if (coordinates == nullptr) {
         // A LineString, a Polygon or an empty Point: nothing this database can hold.
         std::printf("Skipping placemark \"%.*s\" in folder \"%s\": no point coordinates\n",
@@ -208,7 +284,7 @@ bool EncodeChildren(XmlNode* node, FolderGroup* folder, const char16_t* enclosin
 {
     for (int32_t i = 0; i < node->children.Count(); ++i) {
         XmlNode* child = node->children.At(i);
-        if (NameIs(child, "Placemark")) {
+        if (HasLocalName(child, "Placemark")) {
             if (!EncodePlacemark(child, folder))
                 return false;
             // Nothing reads a placemark's elements again (the node itself
@@ -281,10 +357,28 @@ int EncodeFolder(const char16_t* enclosingName, XmlNode* folder)
 
 bool HoldsPlacemark(const XmlNode* node)
 {
-    if (NameIs(node, "Placemark"))
+    return FindLocalDescendant(node, "Placemark") != nullptr;
+}
+
+bool RefusesFileWithoutPlacemarks(const XmlNode* root)
+{
+    if (HoldsPlacemark(root))
+        return false;
+    // Old files and some exporters give their features elements of their own
+    // names with Point children.
+    if (FindLocalDescendant(root, "Point") != nullptr) {
+        std::printf("No placemarks to encode in igo.kml (points outside any Placemark); igo.db was not changed\n");
         return true;
-    for (int32_t i = 0; i < node->children.Count(); ++i)
-        if (HoldsPlacemark(node->children.At(i)))
-            return true;
+    }
+    // What web map makers give for "download KML": the real content is
+    // behind the link.
+    if (FindLocalDescendant(root, "NetworkLink") != nullptr) {
+        char shown[kShownHrefBytes + 1];
+        CopyShownHref(OrEmpty(FirstLinkHref(root)), shown);
+        std::printf("No points to encode in igo.kml: it only links to \"%.*s\"; download that file as igo.kml; igo.db "
+                    "was not changed\n",
+                    ShownNameLength(shown), shown);
+        return true;
+    }
     return false;
 }

@@ -25,4 +25,11 @@ int EncodeFolder(const char16_t* enclosingName, XmlNode* folder);
 // True when node or any element below it is a Placemark.
 bool HoldsPlacemark(const XmlNode* node);
 
+// A file without any Placemark gives no label. Such a file empties the POI
+// tables, which is how a user clears them, only when it holds no Point and no
+// NetworkLink either: then it has no points at all. Otherwise its points would
+// be lost, so this prints why nothing can be encoded (the first link's href
+// when the file only links to its content) and returns true.
+bool RefusesFileWithoutPlacemarks(const XmlNode* root);
+
 #endif
