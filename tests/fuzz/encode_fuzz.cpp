@@ -25,7 +25,7 @@ const char earlierContent[] =
     "</Folder></Folder></kml>";
 
 struct Row {
-    int32_t rowId;
+    int64_t rowId;
     int32_t f1;
     int32_t f2;
     std::vector<uint8_t> data;

@@ -184,7 +184,7 @@ int LoadPoiTables()
 
 namespace {
 
-int AddGroup(void*, int32_t rowId, const uint8_t* data, int32_t length)
+int AddGroup(void*, int64_t rowId, const uint8_t* data, int32_t length)
 {
     // A row without DATA still takes its place in the list, which is the
     // index that labels refer to; it reads as a group of zeros.
@@ -200,7 +200,7 @@ int AddGroup(void*, int32_t rowId, const uint8_t* data, int32_t length)
     return 0;
 }
 
-int AddLabel(void*, int32_t rowId, const uint8_t* data, int32_t length)
+int AddLabel(void*, int64_t rowId, const uint8_t* data, int32_t length)
 {
     // No DATA, no point: nothing could place it.
     if (length <= 0)
