@@ -95,8 +95,6 @@ void CheckTablesHoldTheLists()
         FUZZ_CHECK(stored.groupIndex == built->groupIndex);
         FUZZ_CHECK(stored.longitude == built->longitude && stored.latitude == built->latitude);
         FUZZ_CHECK(SameText(stored.name, built->name) && SameText(stored.description, built->description));
-        // Degrees of magnitude 256 or more have no place in 32 bits.
-        FUZZ_CHECK(built->longitude != INT32_MIN && built->latitude != INT32_MIN);
     }
 }
 

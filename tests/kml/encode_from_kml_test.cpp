@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,43 @@ TEST_F(EncodeCommand, RoundTripKeepsGroupsLabelsAndTexts)
     ASSERT_EQ(RunTool({"d"}, dir.Path()).exitCode, 0);
     EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), secondKml);
     EXPECT_NE(firstKml, secondKml);  // the empty group was still in the first
+}
+
+TEST_F(EncodeCommand, RoundTripKeepsPositionsAtTheEdgeOfTheRange)
+{
+    // The stored extremes decode to 256.000000, -256.000000 and 255.999994,
+    // which is 256 as a float: the encoder takes them back, within 32 bits.
+    struct Case {
+        int32_t longitude;
+        int32_t latitude;
+        int32_t encodedLongitude;
+        int32_t encodedLatitude;
+    };
+    const Case cases[] = {
+        {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN},
+        {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX},
+        {INT32_MAX - 50, INT32_MIN + 50, INT32_MAX, INT32_MIN},
+        {2147483520, -2147483521, 2147483520, -2147483520},  // the largest float below 256
+    };
+    std::vector<NewLabel> labels;
+    for (const Case& c : cases)
+        labels.push_back({0, u"edge", nullptr, c.longitude, c.latitude});
+    MakePoiDatabase(dir.File("igo.db"), {{u"Edges"}}, labels);
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ToolRun decoded = RunTool({"d"}, dir.Path());
+        ASSERT_EQ(decoded.exitCode, 0) << decoded.output;
+        ToolRun encoded = RunTool({"e"}, dir.Path());
+        ASSERT_EQ(encoded.exitCode, 0) << encoded.output;
+        EXPECT_EQ(encoded.output, "encoding Edges...\n");
+        PoiTables tables = Tables();
+        ASSERT_EQ(tables.labels.size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            EXPECT_EQ(tables.labels[i].longitude, cases[i].encodedLongitude) << cases[i].longitude;
+            EXPECT_EQ(tables.labels[i].latitude, cases[i].encodedLatitude) << cases[i].latitude;
+        }
+    }
 }
 
 TEST_F(EncodeCommand, ReadsARealWorldStyleFile)
@@ -437,8 +475,8 @@ TEST_F(EncodeCommand, RefusedContentLeavesTheDatabaseUnchanged)
         {ToolKml(Folder("A", Folder("B", Placemark("", "1,")))),
          "encoding A...\nencoding B...\nBad coordinates \"1,\" in placemark \"\" in folder \"A_B\"; igo.db was not "
          "changed\n"},
-        {"<kml><Document>" + Placemark("Far", "256,0,0\n   more") + "</Document></kml>",
-         "Coordinates out of range \"256,0,0\" in placemark \"Far\" in folder \"\"; igo.db was not changed\n"},
+        {"<kml><Document>" + Placemark("Far", "256.0001,0,0\n   more") + "</Document></kml>",
+         "Coordinates out of range \"256.0001,0,0\" in placemark \"Far\" in folder \"\"; igo.db was not changed\n"},
         {ToolKml(Folder("S", Placemark("South", "0,-256.5"))),
          "encoding S...\nCoordinates out of range \"0,-256.5\" in placemark \"South\" in folder \"S\"; igo.db was not "
          "changed\n"},
