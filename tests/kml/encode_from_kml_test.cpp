@@ -189,6 +189,32 @@ TEST_F(EncodeCommand, RoundTripKeepsGroupsLabelsAndTexts)
     EXPECT_NE(firstKml, secondKml);  // the empty group was still in the first
 }
 
+TEST_F(EncodeCommand, RoundTripKeepsLineBreaksInEveryRound)
+{
+    // The file's line ends are CR LF, so a stored LF is written as CR LF and
+    // a stored CR as a reference; the reader turns CR LF back into LF.
+    const char16_t* const texts[] = {u"a\nb", u"a\r\nb", u"a\rb", u"a\r\n\r\nb", u"x\n", u"x\r\n", u"a\n\rb"};
+    std::vector<NewLabel> labels;
+    for (const char16_t* text : texts)
+        labels.push_back({0, text, text, 8388608, 8388608});
+    MakePoiDatabase(dir.File("igo.db"), {{u"g\r\nh"}}, labels);
+
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(RunTool({"d"}, dir.Path()).exitCode, 0);
+        ToolRun encoded = RunTool({"e"}, dir.Path());
+        ASSERT_EQ(encoded.exitCode, 0) << encoded.output;
+        PoiTables tables = Tables();
+        ASSERT_EQ(tables.groups.size(), 1u);
+        EXPECT_EQ(tables.groups[0].name, std::u16string(u"g\r\nh"));
+        ASSERT_EQ(tables.labels.size(), std::size(texts));
+        for (size_t i = 0; i < std::size(texts); ++i) {
+            EXPECT_EQ(tables.labels[i].name, std::u16string(texts[i])) << i;
+            EXPECT_EQ(tables.labels[i].description, std::u16string(texts[i])) << i;
+        }
+    }
+}
+
 TEST_F(EncodeCommand, RoundTripKeepsPositionsAtTheEdgeOfTheRange)
 {
     // The stored extremes decode to 256.000000, -256.000000 and 255.999994,

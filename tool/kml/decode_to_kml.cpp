@@ -23,17 +23,19 @@ const size_t kLocalTextUnits = 256;
 
 // Names and descriptions stand between tags: the characters that would end
 // or break the element are written as references, so that every KML reader,
-// the encoder of this tool included, reads the text back as it was.
+// the encoder of this tool included, reads the text back as it was. A CR is
+// a reference too: a reader turns a literal one into a line feed.
 void WriteXmlText(OutputFile& file, const char* text)
 {
     for (;;) {
-        size_t run = std::strcspn(text, "&<>");
+        size_t run = std::strcspn(text, "&<>\r");
         file.Write(text, run);
         text += run;
         switch (*text) {
         case '&': file.Write("&amp;", 5); break;
         case '<': file.Write("&lt;", 4); break;
         case '>': file.Write("&gt;", 4); break;
+        case '\r': file.Write("&#13;", 5); break;
         default: return;
         }
         ++text;
