@@ -363,6 +363,36 @@ TEST_F(EncodeCommand, RefusesAFileWhosePlacemarksAreAllSkipped)
     ExpectDatabaseUnchanged(before);
 }
 
+// A name from the file cannot send escape sequences to the terminal or break
+// a message's line: control bytes other than tab, and DEL, show as \xHH.
+TEST_F(EncodeCommand, MessagesShowControlBytesOfNamesAsHex)
+{
+    struct Case {
+        std::string kml;
+        int exitCode;
+        std::string output;
+    };
+    const std::string good = Placemark("ok", "1,2,0");
+    const Case cases[] = {
+        {ToolKml(Folder("Esc\x1B[2J", good)), 0, "encoding Esc\\x1B[2J...\n"},
+        {ToolKml(Folder("two\r\nlines\rthree\x7F", good)), 0, "encoding two\\x0Alines\\x0Athree\\x7F...\n"},
+        {ToolKml(Folder("F\x07", Placemark("line\x08\tx", "") + good)), 0,
+         "encoding F\\x07...\nSkipping placemark \"line\\x08\tx\" in folder \"F\\x07\": no point coordinates\n"},
+        {ToolKml(Folder("F", Placemark("p\x1B]0;title\x07", "x\x1By"))), 1,
+         "encoding F...\nBad coordinates \"x\" in placemark \"p\\x1B]0;title\\x07\" in folder \"F\"; igo.db was not "
+         "changed\n"},
+        {ToolKml(Folder("F", Placemark(std::string(300, 'n') + "\x1B", "1,2,0", std::string(300, 'd')))), 0,
+         "encoding F...\nPlacemark name cut to 254 UTF-16 units: \"" + std::string(300, 'n') +
+             "\\x1B\" in folder \"F\"\nDescription cut to 254 UTF-16 units: placemark \"" + std::string(300, 'n') +
+             "\\x1B\" in folder \"F\"\n"},
+    };
+    for (const Case& c : cases) {
+        ToolRun run = Encode(c.kml);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.output;
+        EXPECT_EQ(run.output, c.output);
+    }
+}
+
 TEST_F(EncodeCommand, AFileWithoutPlacemarksEmptiesBothTablesAndKeepsTheTracks)
 {
     PrepareDatabase();
