@@ -312,4 +312,44 @@ TEST(RecordDatabase, BusyDatabaseFailsAtOnce)
     writer.Rollback();
 }
 
+// The message of a failure outlives the rollback that follows it, and a
+// later failure of another code does not take it.
+TEST_F(RecordDatabaseTest, FailureTextKeepsSqlitesMessageAcrossTheRollback)
+{
+    int extended = 0;
+    EXPECT_STREQ(db.FailureText(SQLITE_BUSY, &extended), "database is locked");
+    EXPECT_EQ(extended, SQLITE_BUSY);
+
+    ASSERT_EQ(db.BeginTransaction(), 0);
+    PtrList<RowInfo> rows;
+    ASSERT_EQ(db.SelectRows("NO_SUCH_TABLE", &rows, NoCondition, 0, 0, NoCondition, 0, 0), SQLITE_ERROR);
+    EXPECT_STREQ(db.FailureText(SQLITE_ERROR, &extended), "no such table: NO_SUCH_TABLE");
+    EXPECT_EQ(db.Rollback(), 0);
+    // Without a transaction Rollback does nothing, so the message stays.
+    EXPECT_EQ(db.Rollback(), 0);
+    ASSERT_EQ(db.Execute("select 1"), 0);
+    EXPECT_STREQ(db.FailureText(SQLITE_ERROR, &extended), "no such table: NO_SUCH_TABLE");
+    EXPECT_EQ(extended, SQLITE_ERROR);
+    EXPECT_STREQ(db.FailureText(SQLITE_FULL, &extended), "database or disk is full");
+}
+
+TEST_F(RecordDatabaseTest, NonTableKindFindsViewsAndIndexesInATablesPlace)
+{
+    ASSERT_EQ(db.Execute("CREATE VIEW A_VIEW AS SELECT 1"), 0);
+    ASSERT_EQ(db.Execute("CREATE INDEX An_Index ON WPOILABEL_V1 (F1)"), 0);
+    ASSERT_EQ(db.Execute("CREATE TRIGGER A_TRIGGER AFTER INSERT ON WPOILABEL_V1 BEGIN SELECT 1; END"), 0);
+    struct Case {
+        const char* name;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"A_VIEW", "view"}, {"a_view", "view"}, {"AN_INDEX", "index"}, {kTable, ""}, {"A_TRIGGER", ""}, {"NONE", ""},
+    };
+    for (const Case& c : cases) {
+        char kind[16] = "x";
+        EXPECT_EQ(db.NonTableKind(c.name, kind, sizeof kind), 0) << c.name;
+        EXPECT_STREQ(kind, c.kind) << c.name;
+    }
+}
+
 }  // namespace

@@ -237,7 +237,7 @@ TEST(ExportTracks, KeepsTheOldFileWhenTheDatabaseCannotBeRead)
         WriteFileBytes(dir.File("igo.gpx"), kOldGpx);
         ToolRun run = RunTool({"t"}, dir.Path());
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.output, "Database error: SQL logic error (code 1)\n");
+        EXPECT_EQ(run.output, "Database error: no such column: F1 (code 1)\n");
         EXPECT_EQ(ReadFileBytes(dir.File("igo.gpx")), kOldGpx);
     }
 }

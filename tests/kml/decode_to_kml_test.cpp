@@ -354,7 +354,7 @@ TEST(DecodeToKml, ReportsAnUnreadableDatabaseAndKeepsTheOldFile)
         WriteFileBytes(dir.File("igo.kml"), kOldKml);
         ToolRun run = RunTool({"d"}, dir.Path());
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.output, "Database error: SQL logic error (code 1)\n");
+        EXPECT_EQ(run.output, "Database error: no such column: DATA (code 1)\n");
         EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), kOldKml);
     }
     {

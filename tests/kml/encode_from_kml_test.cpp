@@ -569,7 +569,7 @@ TEST_F(EncodeCommand, ALockHeldByAnotherConnectionFailsWithoutChangingTheDatabas
 TEST_F(EncodeCommand, AFailureAfterTheDropRollsBackToTheOldTables)
 {
     // An index that takes the label table's name lets the group table be
-    // dropped and created again before the label table cannot be created.
+    // dropped before the label table's place is found taken.
     std::string kmlBefore = ToolKml(Folder("Old", Placemark("One", "1,2,0")));
     ASSERT_EQ(Encode(kmlBefore).exitCode, 0);
     sqlite3* connection = nullptr;
@@ -583,7 +583,9 @@ TEST_F(EncodeCommand, AFailureAfterTheDropRollsBackToTheOldTables)
 
     ToolRun run = Encode(ToolKml(Folder("New", Placemark("n", "1,2"))));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.output, "encoding New...\nDatabase error: SQL logic error (code 1); igo.db was not changed\n");
+    EXPECT_EQ(run.output,
+              "encoding New...\nDatabase error: WPOILABEL_V1 in igo.db is an index, not a table; igo.db was not "
+              "changed\n");
     ExpectDatabaseUnchanged(before);
     EXPECT_EQ(GroupNames(Tables()), (std::vector<std::string>{"Old"}));
 }

@@ -73,7 +73,7 @@ int CollectRow(void* user, sqlite3_stmt* statement)
 
 }  // namespace
 
-RecordDatabase::RecordDatabase() : connection(nullptr) {}
+RecordDatabase::RecordDatabase() : connection(nullptr), keptCode(0), keptExtendedCode(0), keptText() {}
 
 RecordDatabase::~RecordDatabase()
 {
@@ -504,6 +504,32 @@ int RecordDatabase::TableExists(const char* table)
     return names.FindNoCase(table) != nullptr ? 1 : 0;
 }
 
+int RecordDatabase::NonTableKind(const char* name, char* kind, size_t capacity)
+{
+    if (capacity > 0)
+        kind[0] = '\0';
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection,
+                           "select type from sqlite_master where name=? collate nocase and type in ('view','index')",
+                           -1, &statement, nullptr) != 0) {
+        sqlite3_finalize(statement);
+        return sqlite3_errcode(connection);
+    }
+    int result = sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC);
+    if (result == 0) {
+        result = sqlite3_step(statement);
+        if (result == SQLITE_ROW) {
+            const unsigned char* type = sqlite3_column_text(statement, 0);
+            std::snprintf(kind, capacity, "%s", type != nullptr ? reinterpret_cast<const char*>(type) : "");
+            result = 0;
+        } else if (result == SQLITE_DONE) {
+            result = 0;
+        }
+    }
+    int finalized = sqlite3_finalize(statement);
+    return result != 0 ? (finalized != 0 ? finalized : result) : 0;
+}
+
 int RecordDatabase::BeginTransaction()
 {
     return Execute("begin transaction");
@@ -516,7 +542,33 @@ int RecordDatabase::Commit()
 
 int RecordDatabase::Rollback()
 {
+    int code = connection != nullptr ? sqlite3_errcode(connection) : 0;
+    if (code != 0 && code != SQLITE_ROW && code != SQLITE_DONE) {
+        keptCode = code;
+        keptExtendedCode = sqlite3_extended_errcode(connection);
+        std::snprintf(keptText, sizeof keptText, "%s", sqlite3_errmsg(connection));
+    }
+    // The library ends the transaction itself after some failures (a full
+    // disk); a rollback then would only replace the connection's message.
+    if (connection != nullptr && sqlite3_get_autocommit(connection) != 0)
+        return 0;
     return Execute("rollback");
+}
+
+const char* RecordDatabase::FailureText(int code, int* extendedCode) const
+{
+    // Result codes compare by their primary part: the tool's operations
+    // return primary codes, the connection holds extended ones.
+    if (connection != nullptr && code != 0 && (sqlite3_errcode(connection) & 0xFF) == (code & 0xFF)) {
+        *extendedCode = sqlite3_extended_errcode(connection);
+        return sqlite3_errmsg(connection);
+    }
+    if (keptCode != 0 && (keptCode & 0xFF) == (code & 0xFF)) {
+        *extendedCode = keptExtendedCode;
+        return keptText;
+    }
+    *extendedCode = code;
+    return ErrorText(code);
 }
 
 const char* RecordDatabase::ErrorText(int code)

@@ -1,6 +1,7 @@
 #ifndef LUMTRA_DB_RECORD_DATABASE_H
 #define LUMTRA_DB_RECORD_DATABASE_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "db/ptr_list.h"
@@ -128,18 +129,35 @@ public:
 
     int ListTables(PtrList<char>* list);
     int TableExists(const char* table);
+    // The kind ("view", "index") of a schema object that has the name, ASCII
+    // letters compared without regard to case, and that is no table: these
+    // share the tables' names, so such an object stands where the table
+    // would. Written into kind (capacity bytes with the terminator); "" when
+    // there is none. 0, or the library's result code.
+    int NonTableKind(const char* name, char* kind, size_t capacity);
 
     int BeginTransaction();
     int Commit();
+    // Also keeps the connection's failure as it stood before the rollback
+    // for FailureText: a rollback after a failure replaces SQLite's message
+    // of it, which the report of that failure still needs.
     int Rollback();
 
     // The library's English text for a result code.
     static const char* ErrorText(int code);
+    // SQLite's message for the failure that gave code, which names its cause
+    // ("no such column: DATA"), and its extended code: the connection's when
+    // the connection still holds that failure, else the one that Rollback
+    // kept, else ErrorText with code itself.
+    const char* FailureText(int code, int* extendedCode) const;
 
     sqlite3* Connection() const { return connection; }
 
 private:
     sqlite3* connection;
+    int keptCode;
+    int keptExtendedCode;
+    char keptText[256];
 };
 
 #endif
