@@ -23,11 +23,33 @@ const int kOutOfMemory = 7;
 // has at most 255.
 const size_t kLocalTextUnits = 256;
 
-// The bytes at which a text's plain run stops: markup characters, CR, the
-// control characters that XML cannot hold (tab and line feed it can), and
-// the lead byte of U+FFFE and U+FFFF.
-const char kTextStops[] = "&<>\r\x01\x02\x03\x04\x05\x06\x07\x08\x0B\x0C\x0E\x0F"
-                          "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\xEF";
+// The bytes at which a text's plain run stops: the terminating zero, markup
+// characters, CR, the control characters that XML cannot hold (tab and line
+// feed it can), and the lead byte of U+FFFE and U+FFFF. A table: strcspn
+// with a set this large is several times slower than with the markup
+// characters alone, and most texts hold none of these bytes.
+struct TextStopTable {
+    bool stops[256];
+    constexpr TextStopTable() : stops()
+    {
+        for (unsigned c = 0; c < 0x20; ++c)
+            stops[c] = c != '\t' && c != '\n';
+        stops[static_cast<unsigned char>('&')] = true;
+        stops[static_cast<unsigned char>('<')] = true;
+        stops[static_cast<unsigned char>('>')] = true;
+        stops[0xEF] = true;
+    }
+};
+
+constexpr TextStopTable kTextStops{};
+
+size_t PlainRun(const char* text)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (!kTextStops.stops[*p])
+        ++p;
+    return static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(text));
+}
 
 const char kReplacementCharacter[] = "\xEF\xBF\xBD";  // U+FFFD
 
@@ -41,7 +63,7 @@ const char kReplacementCharacter[] = "\xEF\xBF\xBD";  // U+FFFD
 void WriteXmlText(OutputFile& file, const char* text, uint64_t& replaced)
 {
     for (;;) {
-        size_t run = std::strcspn(text, kTextStops);
+        size_t run = PlainRun(text);
         file.Write(text, run);
         text += run;
         unsigned char byte = static_cast<unsigned char>(*text);
