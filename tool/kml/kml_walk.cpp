@@ -9,6 +9,7 @@
 #include "kml/kml_local_names.h"
 #include "process_objects.h"
 #include "records/poi_text.h"
+#include "text/printable.h"
 #include "text/text_conversion.h"
 #include "xml/xml_char_class.h"
 
@@ -63,46 +64,12 @@ bool CutToStoredLength(char16_t* text)
     return true;
 }
 
-// A UTF-16 name shown in a message, in UTF-8; "" when absent.
-class Printable {
-public:
-    explicit Printable(const char16_t* text) : converted(Utf16ToUtf8(text)) {}
-    ~Printable() { delete[] converted; }
-    Printable(const Printable&) = delete;
-    Printable& operator=(const Printable&) = delete;
-    const char* Text() const { return converted != nullptr ? converted : ""; }
-
-private:
-    char* converted;
-};
-
-const char* OrEmpty(const char* text)
-{
-    return text != nullptr ? text : "";
-}
-
-// A name from the file shown in a message, as a length in bytes: whole, up
-// to far more than a record keeps, but never the megabytes that a hostile
-// file can hold (the front end shows the tool's lines as they come).
-const int kShownNameCharacters = 1000;
-
-int ShownNameLength(const char* text)
-{
-    int length = 0;
-    int characters = 0;
-    for (; text[length] != '\0'; ++length) {
-        bool startsCharacter = (static_cast<unsigned char>(text[length]) & 0xC0) != 0x80;
-        if (startsCharacter && characters++ == kShownNameCharacters)
-            break;
-    }
-    return length;
-}
-
-// A coordinates text shown in a message: its first line, at most 64 bytes.
+// A coordinates text shown in a message: its first line, at most 64 bytes,
+// up to the first control character.
 int ShownLength(const char* text)
 {
     int length = 0;
-    while (length < 64 && static_cast<unsigned char>(text[length]) >= 0x20)
+    while (length < 64 && static_cast<unsigned char>(text[length]) >= 0x20 && text[length] != 0x7F)
         ++length;
     return length;
 }
@@ -230,8 +197,8 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
     const char* coordinates = PlacemarkCoordinates(placemark);
     if (coordinates == nullptr) {
         // A LineString, a Polygon or an empty Point: nothing this database can hold.
-        std::printf("Skipping placemark \"%.*s\" in folder \"%s\": no point coordinates\n",
-                    ShownNameLength(OrEmpty(nameText)), OrEmpty(nameText), Printable(folder->name).Text());
+        std::printf("Skipping placemark \"%s\" in folder \"%s\": no point coordinates\n", Printable(nameText).Text(),
+                    Printable(folder->name).Text());
         return true;
     }
 
@@ -239,10 +206,9 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
     int32_t latitude = 0;
     CoordinatesResult parsed = ParseCoordinates(coordinates, &longitude, &latitude);
     if (parsed != CoordinatesOk) {
-        std::printf("%s \"%.*s\" in placemark \"%.*s\" in folder \"%s\"; igo.db was not changed\n",
+        std::printf("%s \"%.*s\" in placemark \"%s\" in folder \"%s\"; igo.db was not changed\n",
                     parsed == CoordinatesOutOfRange ? "Coordinates out of range" : "Bad coordinates",
-                    ShownLength(coordinates), coordinates, ShownNameLength(OrEmpty(nameText)), OrEmpty(nameText),
-                    Printable(folder->name).Text());
+                    ShownLength(coordinates), coordinates, Printable(nameText).Text(), Printable(folder->name).Text());
         return false;
     }
 
@@ -264,11 +230,11 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
         return false;
     }
     if (CutToStoredLength(name))
-        std::printf("Placemark name cut to 254 UTF-16 units: \"%.*s\" in folder \"%s\"\n", ShownNameLength(nameText),
-                    nameText, Printable(folder->name).Text());
+        std::printf("Placemark name cut to 254 UTF-16 units: \"%s\" in folder \"%s\"\n", Printable(nameText).Text(),
+                    Printable(folder->name).Text());
     if (CutToStoredLength(description))
-        std::printf("Description cut to 254 UTF-16 units: placemark \"%.*s\" in folder \"%s\"\n",
-                    ShownNameLength(OrEmpty(nameText)), OrEmpty(nameText), Printable(folder->name).Text());
+        std::printf("Description cut to 254 UTF-16 units: placemark \"%s\" in folder \"%s\"\n",
+                    Printable(nameText).Text(), Printable(folder->name).Text());
     label->InitNew(folder->index, name, description, longitude, latitude);
     if (labelList.Add(label) < 0) {
         delete label;
@@ -335,7 +301,7 @@ int EncodeContainer(XmlNode* container)
 int EncodeFolder(const char16_t* enclosingName, XmlNode* folder)
 {
     const char* nameText = ChildText(folder, "name");
-    std::printf("encoding %.*s...\n", ShownNameLength(OrEmpty(nameText)), OrEmpty(nameText));
+    std::printf("encoding %s...\n", Printable(nameText).Text());
     char16_t* name = nullptr;
     if (!ConvertText(nameText, &name)) {
         ReportOutOfMemory();
@@ -374,10 +340,11 @@ bool RefusesFileWithoutPlacemarks(const XmlNode* root)
     // behind the link.
     if (FindLocalDescendant(root, "NetworkLink") != nullptr) {
         char shown[kShownHrefBytes + 1];
-        CopyShownHref(OrEmpty(FirstLinkHref(root)), shown);
-        std::printf("No points to encode in igo.kml: it only links to \"%.*s\"; download that file as igo.kml; igo.db "
+        const char* href = FirstLinkHref(root);
+        CopyShownHref(href != nullptr ? href : "", shown);
+        std::printf("No points to encode in igo.kml: it only links to \"%s\"; download that file as igo.kml; igo.db "
                     "was not changed\n",
-                    ShownNameLength(shown), shown);
+                    Printable(shown).Text());
         return true;
     }
     return false;

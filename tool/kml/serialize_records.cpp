@@ -8,6 +8,7 @@
 #include "process_objects.h"
 #include "records/poi_group.h"
 #include "records/poi_label.h"
+#include "table_rows.h"
 
 namespace {
 
@@ -19,18 +20,16 @@ const char* GroupTable() { return tableNames[PoiGroupTable]; }
 const char* LabelTable() { return tableNames[PoiLabelTable]; }
 
 // A missing table is no failure: a new igo.db has none. Every other result
-// counts, so that a locked or unreadable database stops the rebuild.
+// counts, so that a locked or unreadable database, or a view in a table's
+// place, stops the rebuild.
 int DropPoiTables()
 {
-    PtrList<char> tables;
-    int code = database.ListTables(&tables);
-    if (code != 0)
-        return code;
     const char* const poiTables[2] = {GroupTable(), LabelTable()};
     for (const char* table : poiTables) {
-        if (tables.FindNoCase(table) == nullptr)
-            continue;
-        code = database.DropTable(table);
+        bool present = false;
+        int code = FindTable(table, &present);
+        if (code == 0 && present)
+            code = database.DropTable(table);
         if (code != 0)
             return code;
     }
@@ -180,8 +179,8 @@ int WritePoiTables()
     int code = RebuildPoiTables();
     if (code == 0)
         return 1;
-    // The library may already have rolled back (a full disk does); a rollback
-    // without a transaction then fails harmlessly.
+    // The library may already have rolled back (a full disk does); Rollback
+    // then does nothing.
     database.Rollback();
     // After an I/O error in the middle of writing (the file could not grow),
     // the library leaves pages of the new content in igo.db and restores the
