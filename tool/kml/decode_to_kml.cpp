@@ -6,6 +6,7 @@
 
 #include "db/database_error.h"
 #include "file_names.h"
+#include "interruption.h"
 #include "output_file.h"
 #include "process_objects.h"
 #include "table_rows.h"
@@ -151,10 +152,10 @@ void WriteKml(OutputFile& file)
         WriteText(file, groupList.At(i)->name);
         file.Write("</name>\n");
         if (indexed) {
-            for (int32_t k = byGroup.Begin(i); k < byGroup.End(i); ++k)
+            for (int32_t k = byGroup.Begin(i); k < byGroup.End(i) && !Interrupted(); ++k)
                 WritePlacemark(file, labelList.At(byGroup.At(k)));
         } else {
-            for (int32_t k = 0; k < labelList.Count(); ++k)
+            for (int32_t k = 0; k < labelList.Count() && !Interrupted(); ++k)
                 if (labelList.At(k)->groupIndex == i)
                     WritePlacemark(file, labelList.At(k));
         }
@@ -241,15 +242,26 @@ int LoadLabels()
 int DecodeToKml()
 {
     int code = LoadPoiTables();
+    if (Interrupted()) {
+        ReportInterruption("igo.kml");
+        return 0;
+    }
     if (code != 0) {
         ReportDatabaseError(code);
         return 0;
     }
     OutputFile file;
-    // Failing to open has never had a message.
-    if (!file.Open(ResolveFileName("igo.kml")))
+    if (!file.Open(ResolveFileName("igo.kml"))) {
+        std::printf("Unable to write igo.kml\n");
         return 0;
+    }
+    // An interrupted write stops early; the file is then discarded.
     WriteKml(file);
+    if (Interrupted()) {
+        file.Discard();
+        ReportInterruption("igo.kml");
+        return 0;
+    }
     if (!file.Commit()) {
         std::printf("Unable to write igo.kml\n");
         return 0;

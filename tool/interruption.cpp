@@ -1,0 +1,91 @@
+#include "interruption.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+// Lock-free atomics may be used from a signal handler, and on Windows the
+// console handler runs on a thread of its own.
+std::atomic<sqlite3*> interruptedConnection(nullptr);
+
+#ifdef _WIN32
+
+std::atomic<bool> interrupted(false);
+
+void Interrupt()
+{
+    interrupted = true;
+    sqlite3* connection = interruptedConnection.load();
+    if (connection != nullptr)
+        sqlite3_interrupt(connection);
+}
+
+BOOL WINAPI OnConsoleEvent(DWORD event)
+{
+    Interrupt();
+    // For a closed window, a logoff or a shutdown the system ends the process
+    // as soon as this handler returns. Waiting here gives the main thread the
+    // system's grace period to roll back and exit on its own, which ends this
+    // thread too.
+    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
+        Sleep(INFINITE);
+    return TRUE;
+}
+
+#else
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnSignal(int)
+{
+    interrupted = 1;
+    // sqlite3_interrupt only sets a flag of the connection: safe here.
+    sqlite3* connection = interruptedConnection.load();
+    if (connection != nullptr)
+        sqlite3_interrupt(connection);
+}
+
+#endif
+
+}  // namespace
+
+void CatchInterruptions()
+{
+#ifdef _WIN32
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+#else
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    // Interrupted system calls go on: the handler asks for the stop, the
+    // command does it at its next check.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+void InterruptOnSignal(sqlite3* connection)
+{
+    interruptedConnection.store(connection);
+}
+
+bool Interrupted()
+{
+    return interrupted != 0;
+}
+
+void ReportInterruption(const char* fileName)
+{
+    std::printf("Interrupted; %s was not changed\n", fileName);
+}
