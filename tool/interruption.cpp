@@ -5,6 +5,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <initializer_list>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -68,9 +69,15 @@ void CatchInterruptions()
     // Interrupted system calls go on: the handler asks for the stop, the
     // command does it at its next check.
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    for (int caught : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal ignored from the start stays ignored: a run under nohup is
+        // meant to outlive its terminal, and a shell's background job to
+        // outlive a Ctrl-C typed for the foreground.
+        struct sigaction previous;
+        if (sigaction(caught, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        sigaction(caught, &action, nullptr);
+    }
     std::signal(SIGPIPE, SIG_IGN);
 #endif
 }

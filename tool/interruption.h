@@ -13,8 +13,9 @@ struct sqlite3;
 
 // Installs the handlers (SIGINT, SIGTERM and SIGHUP on POSIX systems, the
 // console's control events on Windows) and ignores SIGPIPE, so that output to
-// a closed pipe fails as a write instead of ending the run. Called once,
-// before anything is created.
+// a closed pipe fails as a write instead of ending the run. A signal that was
+// ignored when the program started stays ignored. Called once, before
+// anything is created.
 void CatchInterruptions();
 
 // The connection whose running statement an interruption stops; null for
