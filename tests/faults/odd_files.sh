@@ -79,10 +79,7 @@ for row in "${no_database_cases[@]}"; do
       echo "SKIP: $what without igo.db: no strace"
       continue
     fi
-    set +e
-    out=$(cd "$dir" && timeout -k 5 60 strace -o /dev/null -e trace=write -e inject=write:signal=TERM:when=1 "$lumtra" e 2>"$work/stderr")
-    rc=$?
-    set -e
+    run_traced "$dir" e TERM write 1
   else
     run_tool "$dir" e 20
   fi

@@ -92,20 +92,6 @@ expect_only_files() {
   [ "$expected" = "$actual" ] && pass || fail "$what: the directory holds $(echo $actual), expected $(echo $expected)"
 }
 
-# run_traced DIR LETTER SIGNAL CALL N [PATH]: runs lumtra under strace, which
-# sends SIGNAL when the program enters its N-th CALL (only calls on PATH
-# count when PATH is given). Sets rc and out as run_tool does.
-run_traced() {
-  local dir=$1 letter=$2 signal=$3 call=$4 n=$5 path=${6:-}
-  local filter=()
-  [ -z "$path" ] || filter=(-P "$path")
-  set +e
-  out=$(cd "$dir" && timeout -k 5 300 strace -o /dev/null "${filter[@]}" -e trace="$call" \
-    -e inject="$call:signal=$signal:when=$n" "$lumtra" "$letter" 2>"$work/stderr")
-  rc=$?
-  set -e
-}
-
 # run_timed DIR LETTER SIGNAL MICROSECONDS: starts lumtra, waits until it
 # handles SIGNAL, and sends it that much later. Sets rc and out.
 run_timed() {

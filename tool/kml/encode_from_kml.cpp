@@ -1,6 +1,5 @@
 #include "kml/encode_from_kml.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -21,6 +20,7 @@
 #endif
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -30,8 +30,9 @@ enum class OpenResult { Opened, Missing, NotAFile };
 
 // Opens igo.kml for reading, refusing anything but a regular file before
 // reading from it: opening a named pipe waits for a writer that may never
-// come. On POSIX systems the open itself does not wait (O_NONBLOCK), and the
-// test is made on what was opened, so the name cannot change in between.
+// come. On POSIX systems the open itself does not wait (O_NONBLOCK, which
+// changes nothing for the reads of a regular file), and the test is made on
+// what was opened, so the name cannot change in between.
 OpenResult OpenKmlFile(const std::string& name, FILE** file)
 {
 #ifdef _WIN32
