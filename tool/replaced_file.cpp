@@ -80,11 +80,14 @@ bool TakeOverAttributes(std::FILE* file, const ReplacedFile& target)
     struct stat info;
     if (fstat(descriptor, &info) != 0)
         return false;
-    // Only a privileged user may give a file away; the group may change for
-    // others too. Either stays ours when the system refuses.
+    // Only a privileged user may give a file away; others may still hand it
+    // to a group of their own. What the system refuses stays ours, which is
+    // no failure: the file is written as the user could write it anyway.
     if (static_cast<long>(info.st_uid) != target.owner || static_cast<long>(info.st_gid) != target.group) {
-        if (fchown(descriptor, static_cast<uid_t>(target.owner), static_cast<gid_t>(target.group)) != 0)
-            (void)!fchown(descriptor, static_cast<uid_t>(-1), static_cast<gid_t>(target.group));
+        if (fchown(descriptor, static_cast<uid_t>(target.owner), static_cast<gid_t>(target.group)) != 0) {
+            int refused = fchown(descriptor, static_cast<uid_t>(-1), static_cast<gid_t>(target.group));
+            static_cast<void>(refused);
+        }
     }
     return fchmod(descriptor, static_cast<mode_t>(target.mode)) == 0;
 }

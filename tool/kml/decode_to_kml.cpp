@@ -147,7 +147,7 @@ void WriteKml(OutputFile& file)
                "<name>iGO POI</name>\n");
     LabelsByGroup byGroup;
     bool indexed = byGroup.Build();
-    for (int32_t i = 0; i < groupList.Count(); ++i) {
+    for (int32_t i = 0; i < groupList.Count() && !Interrupted(); ++i) {
         file.Write("  <Folder>\n    <name>");
         WriteText(file, groupList.At(i)->name);
         file.Write("</name>\n");
