@@ -36,6 +36,23 @@ run_tool() {
   set -e
 }
 
+# run_traced DIR LETTER SIGNAL CALL N [PATH]: runs lumtra under strace, which
+# sends SIGNAL when the program enters its N-th CALL (only calls on PATH
+# count when PATH is given). Sets rc and out as run_tool does.
+run_traced() {
+  local dir=$1 letter=$2 signal=$3 call=$4 n=$5 path=${6:-}
+  local filter=()
+  [ -z "$path" ] || filter=(-P "$path")
+  set +e
+  # LeakSanitizer cannot work in a traced process; the untraced runs of the
+  # sanitizer build still look for leaks.
+  out=$(cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    timeout -k 5 300 strace -o /dev/null "${filter[@]}" -e trace="$call" \
+    -e inject="$call:signal=$signal:when=$n" "$lumtra" "$letter" 2>"$work/stderr")
+  rc=$?
+  set -e
+}
+
 # describe: the last run's outcome, for messages.
 describe() {
   local text=${out:0:300}

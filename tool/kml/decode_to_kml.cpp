@@ -8,6 +8,7 @@
 
 #include "db/database_error.h"
 #include "file_names.h"
+#include "interruption.h"
 #include "output_file.h"
 #include "process_objects.h"
 #include "table_rows.h"
@@ -200,15 +201,15 @@ uint64_t WriteKml(OutputFile& file)
                "<name>iGO POI</name>\n");
     LabelsByGroup byGroup;
     bool indexed = byGroup.Build();
-    for (int32_t i = 0; i < groupList.Count(); ++i) {
+    for (int32_t i = 0; i < groupList.Count() && !Interrupted(); ++i) {
         file.Write("  <Folder>\n    <name>");
         WriteText(file, groupList.At(i)->name, replaced);
         file.Write("</name>\n");
         if (indexed) {
-            for (int32_t k = byGroup.Begin(i); k < byGroup.End(i); ++k)
+            for (int32_t k = byGroup.Begin(i); k < byGroup.End(i) && !Interrupted(); ++k)
                 WritePlacemark(file, labelList.At(byGroup.At(k)), replaced);
         } else {
-            for (int32_t k = 0; k < labelList.Count(); ++k)
+            for (int32_t k = 0; k < labelList.Count() && !Interrupted(); ++k)
                 if (labelList.At(k)->groupIndex == i)
                     WritePlacemark(file, labelList.At(k), replaced);
         }
@@ -296,15 +297,26 @@ int LoadLabels()
 int DecodeToKml()
 {
     int code = LoadPoiTables();
+    if (Interrupted()) {
+        ReportInterruption("igo.kml");
+        return 0;
+    }
     if (code != 0) {
         ReportDatabaseError(code);
         return 0;
     }
     OutputFile file;
-    // Failing to open has never had a message.
-    if (!file.Open(ResolveFileName("igo.kml")))
+    if (!file.Open(ResolveFileName("igo.kml"))) {
+        std::printf("Unable to write igo.kml\n");
         return 0;
+    }
+    // An interrupted write stops early; the file is then discarded.
     uint64_t replaced = WriteKml(file);
+    if (Interrupted()) {
+        file.Discard();
+        ReportInterruption("igo.kml");
+        return 0;
+    }
     if (!file.Commit()) {
         std::printf("Unable to write igo.kml\n");
         return 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "interruption.h"
 #include "kml/kml_coordinates.h"
 #include "kml/kml_local_names.h"
 #include "process_objects.h"
@@ -249,6 +250,8 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
 bool EncodeChildren(XmlNode* node, FolderGroup* folder, const char16_t* enclosingForFolders)
 {
     for (int32_t i = 0; i < node->children.Count(); ++i) {
+        if (Interrupted())
+            return false;
         XmlNode* child = node->children.At(i);
         if (HasLocalName(child, "Placemark")) {
             if (!EncodePlacemark(child, folder))

@@ -7,7 +7,8 @@
 // are made when a folder's first usable placemark is met, so a nested folder
 // that comes before its parent's first placemark gets the lower index.
 // Both walks return 1 to go on and 0 when the command must stop (bad
-// coordinates, memory exhausted), after printing why.
+// coordinates, memory exhausted), after printing why; an interruption
+// (Interrupted()) stops them with 0 and nothing printed.
 
 // The element whose children are walked: the root's first child that is a
 // Document or a Folder, else the root itself.
