@@ -77,7 +77,7 @@ void TForm1::Button1Click()
         KmlFile.WriteLine("  <Folder>");
         KmlFile.WriteJoinedLine({"    <name>", EscapeXmlText(CategoryNames[i]), "</name>"});
         CsvFileName = CategoryNames[i] + ".csv";
-        CsvFile.OpenForReading(CsvFileName);
+        CsvFile.OpenSavedTextForReading(CsvFileName);
         int lineNumber = 0;
         while (!CsvFile.AtEnd()) {
             InputLine = CsvFile.ReadLine();
