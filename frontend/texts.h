@@ -47,4 +47,14 @@ inline constexpr char SuccessMessage[] = "TERMINOU COM ÊXITO. PRESSIONE OK PARA
 inline constexpr char ConversionFailedMessage[] =
     "A conversão falhou. A base de dados \"iGO.db\" não foi alterada.";
 
+// Failures that leave the files as they were. %1: the system's reason.
+inline constexpr char UpdatePreparationFailedMessage[] =
+    "Não foi possível preparar a actualização (%1). O programa vai encerrar.";
+inline constexpr char KmlWriteFailedMessage[] =
+    "Não foi possível escrever o ficheiro \"iGO.kml\" (%1). A base de dados \"iGO.db\" não foi alterada.";
+
+// The folder's files changed under the running program.
+inline constexpr char FolderChangedMessage[] =
+    "Os ficheiros desta pasta mudaram desde que o programa abriu. Nada foi alterado; abra o programa de novo.";
+
 #endif

@@ -31,7 +31,7 @@ bool TextFile::Open(const QByteArray& name, QIODevice::OpenMode mode)
 {
     Close();
     failed = false;
-    failureText.clear();
+    failureReason.clear();
     decoder.reset();
     heldHighSurrogate.clear();
     carriageReturnEndsLine = false;
@@ -69,10 +69,8 @@ bool TextFile::OpenSavedTextForReading(const QByteArray& name)
 
 void TextFile::Fail()
 {
-    if (!failed) {
-        const QString reason = file.errorString();
-        failureText = file.fileName().isEmpty() ? reason : file.fileName() + QStringLiteral(": ") + reason;
-    }
+    if (!failed)
+        failureReason = file.errorString();
     failed = true;
 }
 

@@ -59,9 +59,9 @@ public:
     bool IsOpen() const { return file.isOpen(); }
     // An operation failed since the last open.
     bool Failed() const { return failed; }
-    // The system's reason for the first failure since the last open, after
-    // the file's name ("lixo.kml: No space left on device").
-    QString FailureText() const { return failureText; }
+    // The system's reason for the first failure since the last open ("No
+    // space left on device"); empty when nothing failed.
+    QString FailureReason() const { return failureReason; }
 
 private:
     bool Open(const QByteArray& name, QIODevice::OpenMode mode);
@@ -80,7 +80,7 @@ private:
     QByteArray buffer;
     QByteArray pending;  // lines written and not yet handed to the file
     qsizetype position = 0;
-    QString failureText;
+    QString failureReason;
     // Set for UTF-16 files: the blocks read are decoded into UTF-8.
     std::optional<QStringDecoder> decoder;
     QString heldHighSurrogate;

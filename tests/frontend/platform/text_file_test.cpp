@@ -227,9 +227,8 @@ void TextFileTest::aFailedBlockWriteShowsInFailed()
     std::signal(SIGXFSZ, oldHandler);
     QVERIFY(created);
     QVERIFY(file.Failed());
-    // The reason names the file and the system's cause.
-    QVERIFY2(file.FailureText().startsWith("out.txt: ") && file.FailureText().size() > 10,
-             qPrintable(file.FailureText()));
+    // The system's cause, for the message that the user sees.
+    QVERIFY(!file.FailureReason().isEmpty());
 #endif
 }
 
