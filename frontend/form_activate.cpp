@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QLabel>
 
 #include "form1.h"
@@ -30,6 +31,9 @@ void TForm1::FormActivate()
     KmlFileName = "iGO.kml";
     CategoryCount = 0;
     UpdateMode = 0;
+    // Started from a menu the program may work in a folder the user did not
+    // choose; the panel tells which.
+    Panel1->setToolTip(QDir::toNativeSeparators(QDir::currentPath()));
     if (FilePresent("igo.db")) {
         UpdateMode = 1;
         ToolRun decoder(toolProgram, QStringLiteral("d"));

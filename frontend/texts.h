@@ -57,4 +57,12 @@ inline constexpr char KmlWriteFailedMessage[] =
 inline constexpr char FolderChangedMessage[] =
     "Os ficheiros desta pasta mudaram desde que o programa abriu. Nada foi alterado; abra o programa de novo.";
 
+// Start-up. %1: the folder or file named on the command line.
+inline constexpr char AlreadyOpenMessage[] = "O Farovi já está aberto nesta pasta.";
+inline constexpr char FolderNotFoundMessage[] =
+    "Não foi possível abrir a pasta \"%1\". O programa vai encerrar.";
+// The second paragraph of MissingFilesMessage. %1: the missing files, each
+// in double quotes; %2: the folder.
+inline constexpr char MissingFilesDetail[] = "Em falta na pasta \"%2\": %1";
+
 #endif
