@@ -155,6 +155,11 @@ void TForm1::Button1Click()
     }
 
     QString reason;
+    if (!ReplaceRepeatedCategories(&reason)) {
+        dialogs.ShowMessage(QString::fromUtf8(KmlWriteFailedMessage).arg(reason));
+        close();
+        return;
+    }
     if (!WriteCategories(&reason)) {
         UndoKmlWrite();
         dialogs.ShowMessage(QString::fromUtf8(KmlWriteFailedMessage).arg(reason));

@@ -2,6 +2,7 @@
 #define FAROVI_FORM1_H
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -96,6 +97,12 @@ private:
     // exactly when it was, and in update mode the KML file the one the cut
     // left, still open at its end.
     bool FolderUnchanged() const;
+    // In update mode, asks for each category named as a group of the cut
+    // file whether its points replace the group's; the groups so chosen are
+    // removed from the cut file. False, with *reason, when rewriting it
+    // failed; the file then stays as the cut left it.
+    bool ReplaceRepeatedCategories(QString* reason);
+    bool RemoveGroups(const QList<QByteArray>& names, QString* reason);
 
     UserDialogs& dialogs;
     QString toolProgram;
