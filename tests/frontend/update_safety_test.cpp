@@ -225,9 +225,14 @@ QList<Case> Cases()
     {
         Case c("both spellings, update: the decoded file is the one appended to");
         c.update = true;
-        c.prepare = [] { WriteFileBytes("iGO.kml", StaleKml); };
+        // The converter decodes into igo.kml; the other spelling stays stale.
+        c.prepare = [] {
+            WriteFileBytes("igo.kml", StaleKml);
+            WriteFileBytes("iGO.kml", StaleKml);
+        };
         c.encoded = true;
         c.groups = baseGroups + QStringList{PraiasGroup};
+        c.check = [] { QCOMPARE(ReadFileBytes("iGO.kml"), StaleKml); };
         cases.append(c);
     }
     {
