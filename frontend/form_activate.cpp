@@ -3,7 +3,7 @@
 
 #include "form1.h"
 #include "platform/file_names.h"
-#include "platform/file_replace.h"
+#include "platform/file_move_over.h"
 #include "platform/quiet_files.h"
 #include "platform/tool_run.h"
 #include "platform/user_dialogs.h"
@@ -104,7 +104,7 @@ bool TForm1::TrimDecodedKml(QString* reason)
         return false;
     }
     QString replaceFailure;
-    if (!ReplaceFile(ScratchFileName, KmlFileName, &replaceFailure)) {
+    if (!MoveFileOver(ScratchFileName, KmlFileName, &replaceFailure)) {
         *reason = QFile::decodeName(KmlFileName) + QStringLiteral(": ") + replaceFailure;
         EraseFileQuietly(ScratchFileName);
         return false;

@@ -2,7 +2,7 @@
 
 #include "form1.h"
 #include "kml_text.h"
-#include "platform/file_replace.h"
+#include "platform/file_move_over.h"
 #include "platform/quiet_files.h"
 #include "platform/user_dialogs.h"
 #include "texts.h"
@@ -109,7 +109,7 @@ bool TForm1::RemoveGroups(const QList<QByteArray>& names, QString* reason)
         return from.Failed() ? fail(KmlFileName, from) : fail(ScratchFileName, to);
     }
     QString replaceFailure;
-    if (!ReplaceFile(ScratchFileName, KmlFileName, &replaceFailure)) {
+    if (!MoveFileOver(ScratchFileName, KmlFileName, &replaceFailure)) {
         *reason = QFile::decodeName(KmlFileName) + QStringLiteral(": ") + replaceFailure;
         EraseFileQuietly(ScratchFileName);
         return false;

@@ -11,8 +11,9 @@
 
 namespace {
 
-// Ends a local event loop when the watched window is hidden, which is what
-// closing it does.
+// Ends a local event loop when the watched window is closed, which hides it.
+// Minimizing it hides it too, but as the window system's own (spontaneous)
+// event, which does not count.
 class ClosingWatcher : public QObject {
 public:
     ClosingWatcher(QWidget& window, QEventLoop& loop) : loop(loop) { window.installEventFilter(this); }
@@ -20,7 +21,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide)
+        if (event->type() == QEvent::Hide && !event->spontaneous())
             loop.quit();
         return QObject::eventFilter(watched, event);
     }

@@ -1,5 +1,5 @@
-#ifndef FAROVI_FILE_REPLACE_H
-#define FAROVI_FILE_REPLACE_H
+#ifndef FAROVI_FILE_MOVE_OVER_H
+#define FAROVI_FILE_MOVE_OVER_H
 
 #include <QByteArray>
 #include <QString>
@@ -8,6 +8,6 @@
 // step: at every moment to names either the old file or the whole new one,
 // never neither. Names go through ResolveFileName. On failure the files stay
 // as they were and *reason receives the system's cause.
-bool ReplaceFile(const QByteArray& from, const QByteArray& to, QString* reason);
+bool MoveFileOver(const QByteArray& from, const QByteArray& to, QString* reason);
 
 #endif

@@ -1,4 +1,4 @@
-#include "platform/file_replace.h"
+#include "platform/file_move_over.h"
 
 #include <QFile>
 
@@ -9,7 +9,7 @@
 
 #include <system_error>
 
-bool ReplaceFile(const QByteArray& from, const QByteArray& to, QString* reason)
+bool MoveFileOver(const QByteArray& from, const QByteArray& to, QString* reason)
 {
     const std::wstring source = QFile::decodeName(ResolveFileName(from)).toStdWString();
     const std::wstring target = QFile::decodeName(ResolveFileName(to)).toStdWString();
@@ -24,7 +24,7 @@ bool ReplaceFile(const QByteArray& from, const QByteArray& to, QString* reason)
 #include <cstdio>
 #include <cstring>
 
-bool ReplaceFile(const QByteArray& from, const QByteArray& to, QString* reason)
+bool MoveFileOver(const QByteArray& from, const QByteArray& to, QString* reason)
 {
     if (std::rename(ResolveFileName(from).constData(), ResolveFileName(to).constData()) == 0)
         return true;
