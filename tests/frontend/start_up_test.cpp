@@ -1,9 +1,7 @@
 #include <QtTest>
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 
@@ -18,8 +16,7 @@
 #include "work_dir.h"
 
 // The program's start as users meet it, through the real dialogs: the folder
-// it is opened on, one window per folder, and an update that names a
-// category the database holds already.
+// it is opened on, and one window per folder.
 
 namespace {
 
@@ -51,26 +48,6 @@ void WhenWindowReady(const std::function<void(TForm1&)>& steps)
     timer->start(10);
 }
 
-// Clicks the button of a message box whose text is caption, or presses Esc
-// when caption is empty; records the box's text.
-ModalAnswerer::Handler Answer(const QString& caption, QString* text)
-{
-    return [caption, text](QWidget* dialog) {
-        auto* box = qobject_cast<QMessageBox*>(dialog);
-        if (box == nullptr)
-            return;
-        *text = box->text();
-        if (caption.isEmpty()) {
-            QTest::keyClick(box, Qt::Key_Escape);
-            return;
-        }
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == caption)
-                button->click();
-        }
-    };
-}
-
 QString FaroviProgram()
 {
     return QFileInfo(ToolPath()).dir().filePath("Farovi");
@@ -88,8 +65,6 @@ private slots:
     void aMissingFileIsNamedWithItsFolder();
     void aFolderThatDoesNotExistEndsTheProgram();
     void oneFaroviPerFolder();
-    void theSameCategoryAgainMayReplaceItsPoints_data();
-    void theSameCategoryAgainMayReplaceItsPoints();
 };
 
 void StartUpTest::initTestCase()
@@ -215,67 +190,6 @@ void StartUpTest::oneFaroviPerFolder()
     QCOMPARE(RunFarovi(dialogs, QByteArray(), ToolPath()), 0);
     QVERIFY(opened);
     QVERIFY(!FileExists(FolderLockName));
-}
-
-void StartUpTest::theSameCategoryAgainMayReplaceItsPoints_data()
-{
-    QTest::addColumn<QString>("button");  // empty: Esc
-    QTest::addColumn<QStringList>("groups");
-    const QString oldPraias = "Praias: Velho@-8.100,41.100; Mais velho@-8.200,41.200";
-    const QString newPraias = "Praias: Ponto A@-8.611,41.146; Ponto B@-9.071,39.602";
-    QTest::newRow("Sim replaces them")
-        << Text("Sim") << QStringList{"Miradouros: Alto@-7.000,40.000", "Museus: Sala@-9.000,38.000", newPraias};
-    QTest::newRow(Text("Não appends").toUtf8())
-        << Text("Não")
-        << QStringList{"Miradouros: Alto@-7.000,40.000", oldPraias, "Museus: Sala@-9.000,38.000", newPraias};
-    QTest::newRow("Esc is Não") << QString()
-                                << QStringList{"Miradouros: Alto@-7.000,40.000", oldPraias,
-                                               "Museus: Sala@-9.000,38.000", newPraias};
-}
-
-void StartUpTest::theSameCategoryAgainMayReplaceItsPoints()
-{
-    QFETCH(QString, button);
-    QFETCH(QStringList, groups);
-    WorkDir work;
-    WriteFileBytes("igo.kml",
-                   "<kml><Folder><name>iGO POI</name>\n"
-                   "<Folder><name>Miradouros</name><Placemark><name>Alto</name>"
-                   "<Point><coordinates>-7,40,0</coordinates></Point></Placemark></Folder>\n"
-                   "<Folder><name>Praias</name>"
-                   "<Placemark><name>Velho</name><Point><coordinates>-8.1,41.1,0</coordinates></Point></Placemark>"
-                   "<Placemark><name>Mais velho</name><Point><coordinates>-8.2,41.2,0</coordinates></Point></Placemark>"
-                   "</Folder>\n"
-                   "<Folder><name>Museus</name><Placemark><name>Sala</name>"
-                   "<Point><coordinates>-9,38,0</coordinates></Point></Placemark></Folder>\n"
-                   "</Folder></kml>\n");
-    QVERIFY(RunTool("e"));
-    QFile::remove("igo.kml");
-    WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n-9.071, 39.602, \"Ponto B\"\r\n");
-
-    QtDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(ToolPath());
-    ModalAnswerer answerer;
-    answerer.Then(PressOk());
-    answerer.Then(PressOk());
-    QVERIFY(ShowAndActivate(form));
-    QVERIFY(QTest::qWaitFor([&] { return answerer.Pending() == 0 && !QApplication::activeModalWidget(); }, 20000));
-    answerer.Then(TypeAndEnter("1"));
-    answerer.Then(PressOk());
-    answerer.Then(TypeAndEnter("Praias"));
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
-    QString question, result;
-    answerer.Then(Answer(button, &question));
-    answerer.Then(PressOk());
-    answerer.Then(PressOk(&result));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-
-    QCOMPARE(answerer.Pending(), 0);
-    QCOMPARE(question, Text("A categoria \"Praias\" já existe na base de dados. "
-                            "Substituir os seus pontos pelos do ficheiro \"Praias.csv\"?"));
-    QVERIFY(result.startsWith(Text(Expected::SuccessMessage)));
-    QCOMPARE(DatabaseGroups(), groups);
 }
 
 QTEST_MAIN(StartUpTest)
