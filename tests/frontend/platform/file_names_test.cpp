@@ -55,13 +55,17 @@ void FileNamesTest::theKmlFileIsTheOneTheConverterTakes()
     QCOMPARE(ExistingFileNameAsTheToolFindsIt("igo.kml"), expected);
 
     QVERIFY(RunTool("d"));
+    // The converter writes through a symbolic link into the file it names, so
+    // files are compared by what they are, not by the name they were reached by.
     QStringList written;
     for (const QString& name : DirectoryEntries()) {
-        if (name.endsWith(".kml", Qt::CaseInsensitive) && ReadFileBytes(name) != "old")
-            written.append(name);
+        const QString file = QFileInfo(name).canonicalFilePath();
+        if (name.endsWith(".kml", Qt::CaseInsensitive) && ReadFileBytes(name) != "old" && !written.contains(file))
+            written.append(file);
     }
     // Where nothing matched, the converter made a new "igo.kml".
-    QCOMPARE(written, QStringList{expected.isEmpty() ? QString("igo.kml") : QString::fromUtf8(expected)});
+    const QString expectedName = expected.isEmpty() ? QString("igo.kml") : QString::fromUtf8(expected);
+    QCOMPARE(written, QStringList{QFileInfo(expectedName).canonicalFilePath()});
 }
 
 QTEST_GUILESS_MAIN(FileNamesTest)
