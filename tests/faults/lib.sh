@@ -91,6 +91,16 @@ expect_same_file() {
   pass
 }
 
+# expect_only_files WHAT DIR NAME...: nothing else is in DIR.
+expect_only_files() {
+  local what=$1 dir=$2
+  shift 2
+  local expected actual
+  expected=$(printf '%s\n' "$@" | sort)
+  actual=$(cd "$dir" && ls -A | sort)
+  [ "$expected" = "$actual" ] && pass || fail "$what: the directory holds $(echo $actual), expected $(echo $expected)"
+}
+
 # make_kml FILE PLACEMARKS FOLDERS PREFIX: a KML file in the decoder's layout
 # (CR LF lines) with the placemarks spread evenly over the folders. Names and
 # descriptions carry PREFIX, accents and escaped characters.

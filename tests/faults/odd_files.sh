@@ -23,15 +23,6 @@ run_tool "$work/expected" d
 run_tool "$work/expected" t
 [ "$rc" -eq 0 ] || { fail "the reference export ($(describe))"; finish; exit 1; }
 
-# expect_only_files WHAT DIR NAME...: nothing else is in DIR.
-expect_only_files() {
-  local what=$1 dir=$2
-  shift 2
-  local expected actual
-  expected=$(printf '%s\n' "$@" | sort)
-  actual=$(cd "$dir" && ls -A | sort)
-  [ "$expected" = "$actual" ] && pass || fail "$what: the directory holds $(echo $actual), expected $(echo $expected)"
-}
 
 output_of() { [ "$1" = d ] && echo igo.kml || echo igo.gpx; }
 

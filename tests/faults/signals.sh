@@ -82,15 +82,6 @@ expect_database_kept() {
   expect_same_file "$what: igo.db" "$work/old.db" "$dir/igo.db" || true
 }
 
-# expect_only_files WHAT DIR NAME...: nothing else is left in DIR.
-expect_only_files() {
-  local what=$1 dir=$2
-  shift 2
-  local expected actual
-  expected=$(printf '%s\n' "$@" | sort)
-  actual=$(cd "$dir" && ls -A | sort)
-  [ "$expected" = "$actual" ] && pass || fail "$what: the directory holds $(echo $actual), expected $(echo $expected)"
-}
 
 # run_timed DIR LETTER SIGNAL MICROSECONDS: starts lumtra, waits until it
 # handles SIGNAL, and sends it that much later. Sets rc and out.
