@@ -1,3 +1,6 @@
+#include <QDir>
+#include <QStringList>
+
 #include "form1.h"
 #include "platform/number_text.h"
 #include "platform/quiet_files.h"
@@ -30,12 +33,22 @@ void TForm1::Button3Click()
     }
 
     qint32 present = 0;
+    QStringList missing;
     for (qint32 i = 0; i < CategoryCount; ++i) {
-        if (FilePresent(CategoryNames[i] + ".csv"))
+        const QByteArray fileName = CategoryNames[i] + ".csv";
+        if (FilePresent(fileName)) {
             ++present;
+        } else {
+            const QString shown = QLatin1Char('"') + QString::fromLocal8Bit(fileName) + QLatin1Char('"');
+            if (!missing.contains(shown))
+                missing.append(shown);
+        }
     }
     if (present != CategoryCount) {
-        dialogs.ShowMessage(QString::fromUtf8(MissingFilesMessage));
+        const QString detail =
+            QString::fromUtf8(MissingFilesDetail)
+                .arg(missing.join(QStringLiteral(", ")), QDir::toNativeSeparators(QDir::currentPath()));
+        dialogs.ShowMessage(QString::fromUtf8(MissingFilesMessage) + QStringLiteral("\n\n") + detail);
         close();
     }
 }

@@ -1,8 +1,11 @@
+#include <QFile>
 #include <QStringList>
 
 #include "csv_line.h"
 #include "form1.h"
 #include "kml_text.h"
+#include "platform/file_stamp.h"
+#include "platform/quiet_files.h"
 #include "platform/tool_run.h"
 #include "platform/user_dialogs.h"
 #include "texts.h"
@@ -10,6 +13,8 @@
 namespace {
 
 constexpr int ListedSkippedLines = 10;
+// Enough to hold "</kml>" after any white space that an editor adds.
+constexpr qint64 KmlTailBytes = 64;
 const char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // The first seven lines of a new file: the document, the outer folder the
@@ -55,11 +60,23 @@ void TForm1::WritePlacemark()
     KmlFile.WriteLine("    </Placemark>");
 }
 
-void TForm1::Button1Click()
+bool TForm1::FolderUnchanged() const
 {
-    if (CategoryCount == 0)
-        return;
+    if (FilePresent("igo.db") != (UpdateMode != 0))
+        return false;
+    if (KmlFileNameForTool() != KmlFileName)
+        return false;
+    if (UpdateMode == 0)
+        return true;
+    // A second decode (by hand, or by another program) rewrites the file
+    // whole and closes its document again: what is appended after "</kml>"
+    // never reaches the database.
+    return StampOf(KmlFileName) == cutKml &&
+           !FileTail(KmlFileName, KmlTailBytes).trimmed().endsWith("</kml>");
+}
 
+bool TForm1::WriteCategories(QString* reason)
+{
     // In update mode the file is the decoded database cut open at its end;
     // its groups stay first and the categories follow them.
     if (UpdateMode != 0) {
@@ -77,7 +94,7 @@ void TForm1::Button1Click()
         KmlFile.WriteLine("  <Folder>");
         KmlFile.WriteJoinedLine({"    <name>", EscapeXmlText(CategoryNames[i]), "</name>"});
         CsvFileName = CategoryNames[i] + ".csv";
-        CsvFile.OpenForReading(CsvFileName);
+        CsvFile.OpenSavedTextForReading(CsvFileName);
         int lineNumber = 0;
         while (!CsvFile.AtEnd()) {
             InputLine = CsvFile.ReadLine();
@@ -103,11 +120,51 @@ void TForm1::Button1Click()
     KmlFile.WriteLine("</Folder>");
     KmlFile.WriteLine("</kml>");
     KmlFile.Close();
+    if (KmlFile.Failed()) {
+        *reason = KmlFile.FailureReason();
+        return false;
+    }
 
     if (skippedCount > 0) {
         QStringList lines{QString::fromUtf8(SkippedLinesMessage).arg(skippedCount)};
         lines += skippedEntries;
         dialogs.ShowMessage(lines.join(QLatin1Char('\n')));
+    }
+    return true;
+}
+
+// The cut file gets back its length, so that it ends with the last group as
+// before; a new file written in part is of no use to anyone.
+void TForm1::UndoKmlWrite()
+{
+    if (UpdateMode != 0)
+        QFile::resize(QFile::decodeName(KmlFileName), cutKml.size);
+    else
+        EraseFileQuietly(KmlFileName);
+}
+
+void TForm1::Button1Click()
+{
+    if (CategoryCount == 0)
+        return;
+
+    if (!FolderUnchanged()) {
+        dialogs.ShowMessage(QString::fromUtf8(FolderChangedMessage));
+        close();
+        return;
+    }
+
+    QString reason;
+    if (!ReplaceRepeatedCategories(&reason)) {
+        dialogs.ShowMessage(QString::fromUtf8(KmlWriteFailedMessage).arg(reason));
+        close();
+        return;
+    }
+    if (!WriteCategories(&reason)) {
+        UndoKmlWrite();
+        dialogs.ShowMessage(QString::fromUtf8(KmlWriteFailedMessage).arg(reason));
+        close();
+        return;
     }
     dialogs.ShowMessage(QString::fromUtf8(KmlWrittenMessage));
     RunEncoder();

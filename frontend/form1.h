@@ -2,9 +2,11 @@
 #define FAROVI_FORM1_H
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
+#include "platform/file_stamp.h"
 #include "platform/text_file.h"
 
 class QLabel;
@@ -53,8 +55,10 @@ public:
     // Runs once, on the window's first activation.
     void FormActivate();
     // Cuts igo.kml just before its first line that begins with "</Fold", so
-    // that the KML document is left open for more folders.
-    void TrimDecodedKml();
+    // that the KML document is left open for more folders. igo.kml is
+    // replaced only by a complete cut; on failure it stays as it was and
+    // *reason receives the cause.
+    bool TrimDecodedKml(QString* reason);
 
     // State shared by the handlers for the whole run. Texts are bytes in the
     // local encoding (what typed names become in file names and the KML).
@@ -81,9 +85,29 @@ private:
     bool SplitCsvLine();
     void WritePlacemark();
     void RunEncoder();
+    // The KML file that the converter will read: the one it finds for
+    // "igo.kml", else a new "iGO.kml".
+    static QByteArray KmlFileNameForTool();
+    // Writes the categories into KmlFile; false, with *reason, when a write
+    // failed.
+    bool WriteCategories(QString* reason);
+    // Puts the KML file back as it was before the categories were written.
+    void UndoKmlWrite();
+    // The files are still those that the mode was decided on: igo.db present
+    // exactly when it was, and in update mode the KML file the one the cut
+    // left, still open at its end.
+    bool FolderUnchanged() const;
+    // In update mode, asks for each category named as a group of the cut
+    // file whether its points replace the group's; the groups so chosen are
+    // removed from the cut file. False, with *reason, when rewriting it
+    // failed; the file then stays as the cut left it.
+    bool ReplaceRepeatedCategories(QString* reason);
+    bool RemoveGroups(const QList<QByteArray>& names, QString* reason);
 
     UserDialogs& dialogs;
     QString toolProgram;
+    // igo.kml as the cut left it.
+    FileStamp cutKml;
     bool shownBefore = false;
     bool activationSeen = false;
 };

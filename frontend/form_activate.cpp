@@ -1,16 +1,39 @@
+#include <QDir>
 #include <QLabel>
 
 #include "form1.h"
+#include "platform/file_names.h"
+#include "platform/file_move_over.h"
 #include "platform/quiet_files.h"
 #include "platform/tool_run.h"
 #include "platform/user_dialogs.h"
 #include "texts.h"
+
+namespace {
+
+const char ScratchFileName[] = "lixo.kml";
+
+QString FailureOf(const QByteArray& name, const TextFile& file)
+{
+    return QFile::decodeName(name) + QStringLiteral(": ") + file.FailureReason();
+}
+
+}  // namespace
+
+QByteArray TForm1::KmlFileNameForTool()
+{
+    const QByteArray existing = ExistingFileNameAsTheToolFindsIt("igo.kml");
+    return existing.isEmpty() ? QByteArray("iGO.kml") : existing;
+}
 
 void TForm1::FormActivate()
 {
     KmlFileName = "iGO.kml";
     CategoryCount = 0;
     UpdateMode = 0;
+    // Started from a menu the program may work in a folder the user did not
+    // choose; the panel tells which.
+    Panel1->setToolTip(QDir::toNativeSeparators(QDir::currentPath()));
     if (FilePresent("igo.db")) {
         UpdateMode = 1;
         ToolRun decoder(toolProgram, QStringLiteral("d"));
@@ -24,8 +47,18 @@ void TForm1::FormActivate()
             close();
             return;
         }
-        TrimDecodedKml();
+        KmlFileName = KmlFileNameForTool();
+        QString reason;
+        if (!TrimDecodedKml(&reason)) {
+            dialogs.ShowMessage(QString::fromUtf8(UpdatePreparationFailedMessage).arg(reason));
+            close();
+            return;
+        }
         dialogs.ShowMessage(QString::fromUtf8(UpdateModeMessage));
+    } else {
+        // A KML file left in the folder under another spelling is the one
+        // the converter will read: it is the one to write.
+        KmlFileName = KmlFileNameForTool();
     }
     Panel1->setText(QString::fromUtf8(UpdateMode == 1 ? PanelUpdateCaption : PanelNewDatabaseCaption));
 }
@@ -37,10 +70,21 @@ void TForm1::FormActivate()
 // the cut most of an update's time (seconds of a frozen window for a large
 // database). Closing the scratch file, at the cut or at the end, writes it
 // out before it takes the name igo.kml.
-void TForm1::TrimDecodedKml()
+// A short copy must never take the decoded file's place: with a full disk it
+// held only the first groups, and the encoder then stored those alone.
+bool TForm1::TrimDecodedKml(QString* reason)
 {
-    OldKmlFile.OpenForReading("igo.kml");
-    ScratchFile.Create("lixo.kml");
+    if (!OldKmlFile.OpenForReading(KmlFileName)) {
+        *reason = FailureOf(KmlFileName, OldKmlFile);
+        return false;
+    }
+    // A leftover that cannot be written (read-only, a directory) is reported,
+    // not worked around: nothing of it is touched.
+    if (!ScratchFile.Create(ScratchFileName)) {
+        *reason = FailureOf(ScratchFileName, ScratchFile);
+        OldKmlFile.Close();
+        return false;
+    }
     bool cut = false;
     while (!OldKmlFile.AtEnd()) {
         const QByteArray line = OldKmlFile.ReadLine();
@@ -53,6 +97,18 @@ void TForm1::TrimDecodedKml()
     }
     OldKmlFile.Close();
     ScratchFile.Close();
-    EraseFileQuietly("igo.kml");
-    RenameFileQuietly("lixo.kml", "igo.kml");
+    if (OldKmlFile.Failed() || ScratchFile.Failed()) {
+        *reason = OldKmlFile.Failed() ? FailureOf(KmlFileName, OldKmlFile)
+                                      : FailureOf(ScratchFileName, ScratchFile);
+        EraseFileQuietly(ScratchFileName);
+        return false;
+    }
+    QString replaceFailure;
+    if (!MoveFileOver(ScratchFileName, KmlFileName, &replaceFailure)) {
+        *reason = QFile::decodeName(KmlFileName) + QStringLiteral(": ") + replaceFailure;
+        EraseFileQuietly(ScratchFileName);
+        return false;
+    }
+    cutKml = StampOf(KmlFileName);
+    return true;
 }

@@ -1,7 +1,8 @@
 #include <QApplication>
 
-#include "form1.h"
 #include "platform/qt_dialogs.h"
+#include "platform/working_folder.h"
+#include "start_up.h"
 #include "texts.h"
 
 int main(int argc, char* argv[])
@@ -9,7 +10,5 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
     QtDialogs dialogs;
-    TForm1 Form1(dialogs);
-    Form1.show();
-    return application.exec();
+    return RunFarovi(dialogs, FolderArgument(argc, argv));
 }

@@ -47,4 +47,26 @@ inline constexpr char SuccessMessage[] = "TERMINOU COM ÊXITO. PRESSIONE OK PARA
 inline constexpr char ConversionFailedMessage[] =
     "A conversão falhou. A base de dados \"iGO.db\" não foi alterada.";
 
+// Failures that leave the files as they were. %1: the system's reason.
+inline constexpr char UpdatePreparationFailedMessage[] =
+    "Não foi possível preparar a actualização (%1). O programa vai encerrar.";
+inline constexpr char KmlWriteFailedMessage[] =
+    "Não foi possível escrever o ficheiro \"iGO.kml\" (%1). A base de dados \"iGO.db\" não foi alterada.";
+
+// The folder's files changed under the running program.
+inline constexpr char FolderChangedMessage[] =
+    "Os ficheiros desta pasta mudaram desde que o programa abriu. Nada foi alterado; abra o programa de novo.";
+
+// Start-up. %1: the folder or file named on the command line.
+inline constexpr char AlreadyOpenMessage[] = "O Farovi já está aberto nesta pasta.";
+inline constexpr char FolderNotFoundMessage[] =
+    "Não foi possível abrir a pasta \"%1\". O programa vai encerrar.";
+// The second paragraph of MissingFilesMessage. %1: the missing files, each
+// in double quotes; %2: the folder.
+inline constexpr char MissingFilesDetail[] = "Em falta na pasta \"%2\": %1";
+
+// Update mode, a category named as a group of the database. %1: its name.
+inline constexpr char ReplaceCategoryQuestion[] =
+    "A categoria \"%1\" já existe na base de dados. Substituir os seus pontos pelos do ficheiro \"%1.csv\"?";
+
 #endif

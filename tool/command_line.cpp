@@ -6,6 +6,7 @@
 
 #include "db/database_error.h"
 #include "file_names.h"
+#include "interruption.h"
 #include "process_objects.h"
 #include "random_generator.h"
 
@@ -16,6 +17,22 @@ const char usageText[] =
     "  d: decode iGO.db file into iGO.kml\n"
     "  e: encode iGO.kml into exising iGO.db\n"
     "  t: export tracks from iGO.db to iGO.gpx";
+
+// The file that a command's failure leaves as it was.
+const char* ProtectedFile(char letter)
+{
+    return letter == 'e' ? "igo.db" : letter == 'd' ? "igo.kml" : "igo.gpx";
+}
+
+// An encode that fails where there was no database must not leave the empty
+// file that opening created: the front end would take it for a database and
+// decode it on its next start.
+void RemoveCreatedDatabase(const std::string& fileName)
+{
+    database.Close();
+    std::remove((fileName + "-journal").c_str());
+    std::remove(fileName.c_str());
+}
 
 }  // namespace
 
@@ -39,13 +56,22 @@ int RunCommandLine(int argc, char* argv[], const CommandSet& commands)
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
 #endif
 
+    CatchInterruptions();
+
     std::string fileName = ResolveFileName("igo.db");
     std::u16string wideName(fileName.begin(), fileName.end());  // the name is ASCII
+    bool newDatabase = letter == 'e' && !NameExists(fileName);
     // A database that cannot be opened (not a database, locked, unreadable)
     // is reported like every other database failure.
     int code = database.Open(wideName.c_str());
-    if (code != 0) {
-        ReportDatabaseError(code, letter == 'e' ? "; igo.db was not changed" : "");
+    InterruptOnSignal(database.Connection());
+    if (code != 0 || Interrupted()) {
+        if (code != 0)
+            ReportDatabaseError(code, letter == 'e' ? "; igo.db was not changed" : "");
+        else
+            ReportInterruption(ProtectedFile(letter));
+        if (newDatabase)
+            RemoveCreatedDatabase(fileName);
         std::fflush(stdout);
         return 1;
     }
@@ -59,6 +85,8 @@ int RunCommandLine(int argc, char* argv[], const CommandSet& commands)
         result = commands.decode();
     else
         result = commands.tracks();
+    if (result == 0 && newDatabase)
+        RemoveCreatedDatabase(fileName);
     std::fflush(stdout);
     return result != 0 ? 0 : 1;
 }

@@ -10,6 +10,12 @@ std::string ResolveFileName(const char* name)
 {
     return name;
 }
+
+bool NameExists(const std::string& name)
+{
+    struct stat info;
+    return stat(name.c_str(), &info) == 0;
+}
 #else
 #include <dirent.h>
 
@@ -33,5 +39,11 @@ std::string ResolveFileName(const char* name)
     }
     closedir(directory);
     return found;
+}
+
+bool NameExists(const std::string& name)
+{
+    struct stat info;
+    return lstat(name.c_str(), &info) == 0;
 }
 #endif

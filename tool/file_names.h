@@ -10,4 +10,8 @@
 // case ignored, the exact name preferred; when there is none, name itself.
 std::string ResolveFileName(const char* name);
 
+// True when a directory entry of that name exists, whatever it is (a
+// symbolic link that leads nowhere counts).
+bool NameExists(const std::string& name);
+
 #endif

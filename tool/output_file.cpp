@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "replaced_file.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -66,12 +68,17 @@ bool OutputFile::Open(const std::string& target)
         if (buffer == nullptr)
             return false;
     }
+    // The file that the name stands for is replaced, beside itself, so that a
+    // symbolic link of that name stays a link. A file the user may not write
+    // is not replaced, as opening it for writing would have failed.
+    ReplacedFile replaced;
+    if (!FindReplacedFile(target, &replaced) || !replaced.writable)
+        return false;
     for (int attempt = 0; attempt < kNameAttempts && file == nullptr; ++attempt) {
-        std::string name = target + ".tmp";
+        std::string name = replaced.path + ".tmp";
         if (attempt > 0)
             name += std::to_string(attempt);
-        // "x": never open an existing file (nor follow a link planted there);
-        // the new file gets the usual permissions, as the target would.
+        // "x": never open an existing file (nor follow a link planted there).
         errno = 0;
         file = CreateNewFile(name.c_str());
         if (file != nullptr)
@@ -81,10 +88,14 @@ bool OutputFile::Open(const std::string& target)
     }
     if (file == nullptr)
         return false;
+    if (!TakeOverAttributes(file, replaced)) {
+        Discard();
+        return false;
+    }
     // The buffer above already gathers big blocks; a second one would only
     // copy them again.
     std::setvbuf(file, nullptr, _IONBF, 0);
-    targetName = target;
+    targetName = replaced.path;
     used = 0;
     failed = false;
     return true;

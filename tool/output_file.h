@@ -13,6 +13,10 @@
 // a name or description, reaches the file as CR LF: the files are read by
 // programs of a platform whose text mode writes line ends that way.
 //
+// The new file keeps what the user set on the one it replaces: its permission
+// bits, and a symbolic link of the target's name, which keeps pointing at the
+// (replaced) file. A target the user may not write is not replaced.
+//
 // Writes are collected in one large buffer and handed to the system in big
 // blocks, since a decoded database can have a million placemarks.
 class OutputFile {
@@ -23,8 +27,9 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Creates the temporary file for target, a name in the working directory.
-    // False when it cannot be created; nothing has changed then.
+    // Creates the temporary file for target, a name in the working directory,
+    // beside the file that the name stands for. False when the target may not
+    // be written or no temporary file can be created; nothing has changed then.
     bool Open(const std::string& target);
 
     void Write(const char* text);

@@ -1,21 +1,21 @@
 #include "table_rows.h"
 
+#include "db/database_error.h"
 #include "process_objects.h"
 
-namespace {
-
-// A failed selection cannot tell a missing table from a broken database, so
-// the table's presence is settled first: 0 and present set, or the code of
-// the failure.
 int FindTable(const char* table, bool* present)
 {
     PtrList<char> tables;
     int code = database.ListTables(&tables);
     *present = code == 0 && tables.FindNoCase(table) != nullptr;
+    if (code != 0 || *present)
+        return code;
+    char kind[16];
+    code = database.NonTableKind(table, kind, sizeof kind);
+    if (code == 0 && kind[0] != '\0')
+        return NotATable(table, kind);
     return code;
 }
-
-}  // namespace
 
 int SelectAllRows(const char* table, PtrList<RowInfo>* rows)
 {

@@ -4,6 +4,12 @@
 #include "db/ptr_list.h"
 #include "db/record_database.h"
 
+// Whether table exists in the process-wide database: 0 with present set, or
+// the code of the failure. A failed selection cannot tell a missing table
+// from a broken database, so the table's presence is settled first. A view
+// or an index of the table's name is kNotATable (db/database_error.h).
+int FindTable(const char* table, bool* present);
+
 // Fills rows with every row of table of the process-wide database, in ROWID
 // order. A table that does not exist has no rows (a new igo.db has no tables
 // at all), which is not a failure; any other failure of the database returns

@@ -1,10 +1,17 @@
 #include "platform/file_names.h"
 
+#include <QFile>
+
 #ifdef _WIN32
 // The Windows file systems already ignore letter case.
 QByteArray ResolveFileName(const QByteArray& name)
 {
     return name;
+}
+
+QByteArray ExistingFileNameAsTheToolFindsIt(const QByteArray& name)
+{
+    return !name.isEmpty() && QFile::exists(QFile::decodeName(name)) ? name : QByteArray();
 }
 #else
 #include <dirent.h>
@@ -52,5 +59,18 @@ QByteArray ResolveFileName(const QByteArray& name)
     }
     closedir(directory);
     return found.isEmpty() ? name : directoryPart + found;
+}
+
+QByteArray ExistingFileNameAsTheToolFindsIt(const QByteArray& name)
+{
+    struct stat info;
+    if (name.isEmpty())
+        return QByteArray();
+    if (stat(name.constData(), &info) == 0)
+        return name;
+    const QByteArray found = ResolveFileName(name);
+    // ResolveFileName gives name back when nothing else matches; a name that
+    // stat cannot follow is a dangling link, which opens as no file.
+    return found != name ? found : QByteArray();
 }
 #endif

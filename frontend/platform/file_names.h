@@ -12,4 +12,11 @@
 // created gets the name as given. Names are 8-bit text in the local encoding.
 QByteArray ResolveFileName(const QByteArray& name);
 
+// The existing file that the converter opens for name, found by the
+// converter's own rule: the exact name when it names a file (a symbolic
+// link is followed), else of the names of the working directory that equal
+// name with ASCII letter case ignored the smallest. Empty when there is none.
+// Both programs must end up at one file, or one of them works on a stale copy.
+QByteArray ExistingFileNameAsTheToolFindsIt(const QByteArray& name);
+
 #endif

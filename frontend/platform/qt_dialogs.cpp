@@ -133,3 +133,19 @@ void QtDialogs::WaitForTool(ToolRun& run, const QString& label, bool showOutput)
     while (run.IsRunning())
         dialog.exec();
 }
+
+bool QtDialogs::AskYesNo(const QString& text)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setIcon(QMessageBox::Question);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QPushButton* yes = box.addButton(QString::fromUtf8("Sim"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QString::fromUtf8("Não"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == yes;
+}

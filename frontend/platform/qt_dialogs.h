@@ -12,6 +12,7 @@ public:
                      const QString& defaultText) override;
     void ShowError(const QString& text) override;
     void WaitForTool(ToolRun& run, const QString& label, bool showOutput) override;
+    bool AskYesNo(const QString& text) override;
 };
 
 #endif

@@ -31,9 +31,14 @@ bool TextFile::Open(const QByteArray& name, QIODevice::OpenMode mode)
 {
     Close();
     failed = false;
+    failureReason.clear();
+    decoder.reset();
+    heldHighSurrogate.clear();
+    carriageReturnEndsLine = false;
+    lineFeedMaySkip = false;
     file.setFileName(QFile::decodeName(ResolveFileName(name)));
     if (name.isEmpty() || !file.open(mode)) {
-        failed = true;
+        Fail();
         return false;
     }
     reading = mode & QIODevice::ReadOnly;
@@ -43,6 +48,30 @@ bool TextFile::Open(const QByteArray& name, QIODevice::OpenMode mode)
 bool TextFile::OpenForReading(const QByteArray& name)
 {
     return Open(name, QIODevice::ReadOnly);
+}
+
+// A UTF-16 file holds a zero byte in every other byte of plain text, which
+// no line of the front end's files may carry on: it is decoded, block by
+// block, and read on as UTF-8 (the decoder keeps what a block splits and
+// drops the byte-order mark).
+bool TextFile::OpenSavedTextForReading(const QByteArray& name)
+{
+    if (!Open(name, QIODevice::ReadOnly))
+        return false;
+    carriageReturnEndsLine = true;
+    const QByteArray start = file.peek(2);
+    if (start == "\xFF\xFE")
+        decoder.emplace(QStringConverter::Utf16LE);
+    else if (start == "\xFE\xFF")
+        decoder.emplace(QStringConverter::Utf16BE);
+    return true;
+}
+
+void TextFile::Fail()
+{
+    if (!failed)
+        failureReason = file.errorString();
+    failed = true;
 }
 
 // Written files are unbuffered in QFile: the lines are collected here, in
@@ -65,19 +94,43 @@ bool TextFile::FillBuffer()
         return true;
     if (ended || !reading)
         return false;
-    buffer = file.read(BlockSize);
     position = 0;
-    if (buffer.isEmpty()) {
-        if (file.error() != QFileDevice::NoError)
-            failed = true;
-        ended = true;
-        return false;
-    }
+    do {
+        buffer = file.read(BlockSize);
+        if (buffer.isEmpty()) {
+            if (file.error() != QFileDevice::NoError)
+                Fail();
+            ended = true;
+            return false;
+        }
+        // A block of one byte may decode to nothing yet, and a character
+        // outside the BMP may have its two halves in two blocks: the first
+        // half waits for the next block.
+        if (decoder) {
+            QString text = heldHighSurrogate + QString((*decoder)(buffer));
+            heldHighSurrogate.clear();
+            if (!text.isEmpty() && text.back().isHighSurrogate()) {
+                heldHighSurrogate = text.back();
+                text.chop(1);
+            }
+            buffer = text.toUtf8();
+        }
+    } while (buffer.isEmpty());
     return true;
+}
+
+void TextFile::SkipLineFeedAfterCarriageReturn()
+{
+    if (!lineFeedMaySkip)
+        return;
+    lineFeedMaySkip = false;
+    if (FillBuffer() && buffer[position] == LineFeed)
+        ++position;
 }
 
 bool TextFile::AtEnd()
 {
+    SkipLineFeedAfterCarriageReturn();
     if (!FillBuffer())
         return true;
     if (buffer[position] == EndOfFileMark) {
@@ -91,6 +144,7 @@ bool TextFile::AtEnd()
 
 QByteArray TextFile::ReadLine()
 {
+    SkipLineFeedAfterCarriageReturn();
     QByteArray line;
     while (FillBuffer()) {
         const char* data = buffer.constData() + position;
@@ -114,6 +168,10 @@ QByteArray TextFile::ReadLine()
         ++position;
         if (stop == LineFeed)
             break;
+        if (carriageReturnEndsLine) {
+            lineFeedMaySkip = true;
+            break;
+        }
     }
     return line;
 }
@@ -121,7 +179,7 @@ QByteArray TextFile::ReadLine()
 bool TextFile::CanWrite()
 {
     if (!file.isOpen() || reading) {
-        failed = true;
+        Fail();
         return false;
     }
     return true;
@@ -132,7 +190,7 @@ void TextFile::WritePending(bool all)
     if (pending.isEmpty() || (!all && pending.size() < BlockSize))
         return;
     if (file.write(pending) != pending.size())
-        failed = true;
+        Fail();
     pending.resize(0);
 }
 
@@ -168,7 +226,7 @@ void TextFile::Flush()
     if (file.isOpen() && !reading) {
         WritePending(true);
         if (!file.flush())
-            failed = true;
+            Fail();
     }
 }
 
@@ -178,9 +236,13 @@ void TextFile::Close()
         if (!reading) {
             WritePending(true);
             if (!file.flush())
-                failed = true;
+                Fail();
         }
         file.close();
+        // The system's close may still report a write that did not reach
+        // the file.
+        if (!reading && file.error() != QFileDevice::NoError)
+            Fail();
     }
     pending.clear();
     buffer.clear();

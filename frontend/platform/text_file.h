@@ -4,8 +4,11 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
+#include <QString>
+#include <QStringDecoder>
 
 #include <initializer_list>
+#include <optional>
 
 // A text file read and written line by line, with the line rules of the
 // files the front end exchanges (which the category CSV files follow too):
@@ -25,8 +28,13 @@ public:
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    // Each of the three opens closes what was open before.
+    // Each of the opens closes what was open before.
     bool OpenForReading(const QByteArray& name);
+    // For files that people save from spreadsheets and editors: a lone
+    // carriage return ends a line as well (the old Macintosh line end), and a
+    // file that begins with a UTF-16 byte-order mark (FF FE or FE FF) is read
+    // as UTF-16 and yields its lines in UTF-8.
+    bool OpenSavedTextForReading(const QByteArray& name);
     // Creates the file, or empties it when it exists.
     bool Create(const QByteArray& name);
     // Writing goes on at the end; the file must exist already.
@@ -51,12 +59,19 @@ public:
     bool IsOpen() const { return file.isOpen(); }
     // An operation failed since the last open.
     bool Failed() const { return failed; }
+    // The system's reason for the first failure since the last open ("No
+    // space left on device"); empty when nothing failed.
+    QString FailureReason() const { return failureReason; }
 
 private:
     bool Open(const QByteArray& name, QIODevice::OpenMode mode);
     // Reads the next block when the buffer is used up; false at the end.
     bool FillBuffer();
     bool CanWrite();
+    void Fail();
+    // After a line ended by a carriage return: a line feed right after it
+    // belongs to the same line end.
+    void SkipLineFeedAfterCarriageReturn();
     // Hands the collected lines to the file once they fill a block (always
     // with all).
     void WritePending(bool all);
@@ -65,7 +80,13 @@ private:
     QByteArray buffer;
     QByteArray pending;  // lines written and not yet handed to the file
     qsizetype position = 0;
+    QString failureReason;
+    // Set for UTF-16 files: the blocks read are decoded into UTF-8.
+    std::optional<QStringDecoder> decoder;
+    QString heldHighSurrogate;
     bool reading = false;
+    bool carriageReturnEndsLine = false;
+    bool lineFeedMaySkip = false;
     bool ended = false;
     bool failed = false;
 };

@@ -30,6 +30,11 @@ public:
     // has ended already). Meanwhile a modal busy indicator shows label and,
     // with showOutput, the tool's output lines as they come.
     virtual void WaitForTool(ToolRun& run, const QString& label, bool showOutput) = 0;
+
+    // A question with the application title as caption and the buttons "Sim"
+    // and "Não"; true for "Sim". "Não", the default button, is also what
+    // Esc and closing the dialog answer: the answer that changes less.
+    virtual bool AskYesNo(const QString& text) = 0;
 };
 
 #endif

@@ -13,19 +13,19 @@ const char* const kTable = "WPOILABEL_V1";
 const char* const kOtherTable = "WPOIGLOUP_V1";
 
 struct Seen {
-    int32_t rowId;
+    int64_t rowId;
     bool null;
     std::vector<uint8_t> data;
 };
 
-int Collect(void* user, int32_t rowId, const uint8_t* data, int32_t length)
+int Collect(void* user, int64_t rowId, const uint8_t* data, int32_t length)
 {
     auto* seen = static_cast<std::vector<Seen>*>(user);
     seen->push_back({rowId, data == nullptr, std::vector<uint8_t>(data, data + (data != nullptr ? length : 0))});
     return 0;
 }
 
-int StopAtSecond(void* user, int32_t rowId, const uint8_t* data, int32_t length)
+int StopAtSecond(void* user, int64_t rowId, const uint8_t* data, int32_t length)
 {
     Collect(user, rowId, data, length);
     return static_cast<std::vector<Seen>*>(user)->size() == 2 ? 42 : 0;
@@ -33,7 +33,7 @@ int StopAtSecond(void* user, int32_t rowId, const uint8_t* data, int32_t length)
 
 struct Source {
     std::vector<NewRow> rows;
-    std::vector<int32_t> rowIds;
+    std::vector<int64_t> rowIds;
     int32_t failAt = -1;
 };
 
@@ -131,9 +131,9 @@ TEST_F(BulkRowsTest, InsertRowsStoresWhatInsertRowStores)
         {0, 0, bytes, 3, bytes, 0, nullptr},
     };
     source.rowIds.assign(source.rows.size(), 0);
-    std::vector<int32_t> singleIds;
+    std::vector<int64_t> singleIds;
     for (const NewRow& row : source.rows) {
-        int32_t rowId = 0;
+        int64_t rowId = 0;
         ASSERT_EQ(db.InsertRow(kOtherTable, row.f1, row.f2, row.hdr, row.hdrLength, row.data, row.dataLength,
                                &rowId),
                   0);

@@ -21,10 +21,10 @@ protected:
         ASSERT_EQ(db.CreateTable(kTable), 0);
     }
 
-    int32_t Insert(int32_t f1, int32_t f2 = 0)
+    int64_t Insert(int32_t f1, int32_t f2 = 0)
     {
         const uint8_t data[3] = {1, 2, 3};
-        int32_t rowId = 0;
+        int64_t rowId = 0;
         EXPECT_EQ(db.InsertRow(kTable, f1, f2, nullptr, 0, data, 3, &rowId), 0);
         return rowId;
     }
@@ -40,7 +40,7 @@ protected:
     }
 
     // The storage class of a column, read with SQL of our own.
-    std::string TypeOf(const char* column, int32_t rowId)
+    std::string TypeOf(const char* column, int64_t rowId)
     {
         std::string sql = std::string("select typeof(") + column + ") from " + kTable +
                           " where ROWID=" + std::to_string(rowId);
@@ -64,7 +64,7 @@ TEST_F(RecordDatabaseTest, InsertHandsBackRowIdsFromOne)
 
 TEST_F(RecordDatabaseTest, ReadDataCopiesTheBlobAndReportsMissingRows)
 {
-    int32_t rowId = Insert(0);
+    int64_t rowId = Insert(0);
     uint8_t* data = nullptr;
     int32_t length = -1;
     ASSERT_EQ(db.ReadData(kTable, rowId, &data, &length), 0);
@@ -82,7 +82,7 @@ TEST_F(RecordDatabaseTest, ReadDataCopiesTheBlobAndReportsMissingRows)
 TEST_F(RecordDatabaseTest, NullAndEmptyBlobsFollowEachOperationsRule)
 {
     const uint8_t byte = 7;
-    int32_t rowId = 0;
+    int64_t rowId = 0;
     // Insert: a null pointer is NULL, a pointer with length 0 an empty blob.
     ASSERT_EQ(db.InsertRow(kTable, 0, 0, nullptr, 0, &byte, 0, &rowId), 0);
     EXPECT_EQ(TypeOf("HDR", rowId), "null");
@@ -113,7 +113,7 @@ TEST_F(RecordDatabaseTest, UpdatesOfMissingRowsChangeNothing)
 
 TEST_F(RecordDatabaseTest, UpdateFieldsHeaderDataAndDelete)
 {
-    int32_t rowId = Insert(1, 2);
+    int64_t rowId = Insert(1, 2);
     const uint8_t header[2] = {9, 8};
     EXPECT_EQ(db.UpdateFields(kTable, rowId, 30, 40), 0);
     EXPECT_EQ(db.UpdateHeader(kTable, rowId, header, 2), 0);
@@ -130,6 +130,42 @@ TEST_F(RecordDatabaseTest, UpdateFieldsHeaderDataAndDelete)
     row = reinterpret_cast<RowInfo*>(1);
     EXPECT_EQ(db.SelectRow(kTable, &row, rowId), 0);
     EXPECT_EQ(row, nullptr);
+}
+
+// A ROWID past 32 bits (SQLite's are 64-bit) is addressed as itself, never
+// as the row its low 32 bits would name.
+TEST_F(RecordDatabaseTest, RowIdsPastThirtyTwoBitsAddressTheirOwnRow)
+{
+    const int64_t big = 4294967301;  // low 32 bits: 5
+    ASSERT_EQ(db.Execute("insert into WPOILABEL_V1 (ID, F1) values (5, 5)"), 0);
+    ASSERT_EQ(db.Execute("insert into WPOILABEL_V1 (ID, F1) values (4294967300, 6)"), 0);
+    EXPECT_EQ(Insert(7), big);
+
+    PtrList<RowInfo> rows;
+    ASSERT_EQ(db.SelectRows(kTable, &rows, NoCondition, 0, 0, NoCondition, 0, 0), 0);
+    ASSERT_EQ(rows.Count(), 3);
+    EXPECT_EQ(rows.At(2)->rowId, big);
+
+    const uint8_t header[1] = {9};
+    const uint8_t data[2] = {4, 2};
+    EXPECT_EQ(db.UpdateRow(kTable, big, 70, 71, header, 1, data, 2), 0);
+    EXPECT_EQ(db.UpdateFields(kTable, big, 72, 73), 0);
+    EXPECT_EQ(db.UpdateHeader(kTable, big, header, 1), 0);
+    EXPECT_EQ(db.UpdateData(kTable, big, data, 2), 0);
+    RowInfo* row = nullptr;
+    ASSERT_EQ(db.SelectRow(kTable, &row, big), 0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->rowId, big);
+    EXPECT_EQ(row->f1, 72);
+    delete row;
+    uint8_t* copy = nullptr;
+    int32_t length = 0;
+    ASSERT_EQ(db.ReadData(kTable, big, &copy, &length), 0);
+    EXPECT_EQ(length, 2);
+    delete[] copy;
+
+    EXPECT_EQ(db.DeleteRow(kTable, big), 0);
+    EXPECT_EQ(SelectedF1(NoCondition, 0, 0), (std::vector<int32_t>{5, 6}));
 }
 
 TEST_F(RecordDatabaseTest, SelectRowsAppliesTheConditionOperators)
@@ -274,6 +310,46 @@ TEST(RecordDatabase, BusyDatabaseFailsAtOnce)
     EXPECT_EQ(reader.SelectRows(kTable, &rows, NoCondition, 0, 0, NoCondition, 0, 0), SQLITE_BUSY);
     EXPECT_STREQ(RecordDatabase::ErrorText(SQLITE_BUSY), "database is locked");
     writer.Rollback();
+}
+
+// The message of a failure outlives the rollback that follows it, and a
+// later failure of another code does not take it.
+TEST_F(RecordDatabaseTest, FailureTextKeepsSqlitesMessageAcrossTheRollback)
+{
+    int extended = 0;
+    EXPECT_STREQ(db.FailureText(SQLITE_BUSY, &extended), "database is locked");
+    EXPECT_EQ(extended, SQLITE_BUSY);
+
+    ASSERT_EQ(db.BeginTransaction(), 0);
+    PtrList<RowInfo> rows;
+    ASSERT_EQ(db.SelectRows("NO_SUCH_TABLE", &rows, NoCondition, 0, 0, NoCondition, 0, 0), SQLITE_ERROR);
+    EXPECT_STREQ(db.FailureText(SQLITE_ERROR, &extended), "no such table: NO_SUCH_TABLE");
+    EXPECT_EQ(db.Rollback(), 0);
+    // Without a transaction Rollback does nothing, so the message stays.
+    EXPECT_EQ(db.Rollback(), 0);
+    ASSERT_EQ(db.Execute("select 1"), 0);
+    EXPECT_STREQ(db.FailureText(SQLITE_ERROR, &extended), "no such table: NO_SUCH_TABLE");
+    EXPECT_EQ(extended, SQLITE_ERROR);
+    EXPECT_STREQ(db.FailureText(SQLITE_FULL, &extended), "database or disk is full");
+}
+
+TEST_F(RecordDatabaseTest, NonTableKindFindsViewsAndIndexesInATablesPlace)
+{
+    ASSERT_EQ(db.Execute("CREATE VIEW A_VIEW AS SELECT 1"), 0);
+    ASSERT_EQ(db.Execute("CREATE INDEX An_Index ON WPOILABEL_V1 (F1)"), 0);
+    ASSERT_EQ(db.Execute("CREATE TRIGGER A_TRIGGER AFTER INSERT ON WPOILABEL_V1 BEGIN SELECT 1; END"), 0);
+    struct Case {
+        const char* name;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"A_VIEW", "view"}, {"a_view", "view"}, {"AN_INDEX", "index"}, {kTable, ""}, {"A_TRIGGER", ""}, {"NONE", ""},
+    };
+    for (const Case& c : cases) {
+        char kind[16] = "x";
+        EXPECT_EQ(db.NonTableKind(c.name, kind, sizeof kind), 0) << c.name;
+        EXPECT_STREQ(kind, c.kind) << c.name;
+    }
 }
 
 }  // namespace

@@ -12,15 +12,6 @@ run_limited() {
   set -e
 }
 
-# expect_only_files WHAT DIR NAME...: nothing else was left in DIR.
-expect_only_files() {
-  local what=$1 dir=$2
-  shift 2
-  local expected actual
-  expected=$(printf '%s\n' "$@" | sort)
-  actual=$(cd "$dir" && ls -A | sort)
-  [ "$expected" = "$actual" ] && pass || fail "$what: the directory holds $(echo $actual), expected $(echo $expected)"
-}
 
 dir="$work/db"
 mkdir "$dir"

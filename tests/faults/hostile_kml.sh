@@ -108,15 +108,15 @@ encode "NUL bytes before the root"
 
 # Coordinates no position can hold: refused, naming the placemark.
 for coordinates in "nan,1,0" "1,nan,0" "NAN,NaN" "nan(0x7f),1" "inf,1,0" "1,-inf,0" "infinity,0" \
-                   "1e40,0,0" "0,-1e40" "1e400,0" "256,0" "0,-256" "255.99999999999,1e39" \
-                   "255.99999999999,0" "0,-255.99999999999"; do
+                   "1e40,0,0" "0,-1e40" "1e400,0" "256.0001,0" "0,-256.0001" "255.99999999999,1e39"; do
   { echo "$head<Folder><name>f</name>"; placemark bad "$coordinates"; echo "</Folder>$tail"; } >"$dir/igo.kml"
   encode "coordinates $coordinates"
   expect_failure "coordinates $coordinates" "bad"
 done
 # ...and coordinates that are odd but hold a position (255.99999999999 is 256
-# once it is a float, as stored, so it is refused above).
-for coordinates in "-0,-0" "+1.5,+2.5" "255.9999,-255.9999" " 1, 2"; do
+# once it is a float, the edge that the decoder writes for the largest value).
+for coordinates in "-0,-0" "+1.5,+2.5" "255.9999,-255.9999" " 1, 2" "256,0" "0,-256" \
+                   "255.99999999999,0" "0,-255.99999999999"; do
   { echo "$head<Folder><name>f</name>"; placemark odd "$coordinates"; echo "</Folder>$tail"; } >"$dir/igo.kml"
   encode "coordinates $coordinates"
   [ "$rc" -eq 0 ] && pass || fail "coordinates $coordinates were refused ($(describe))"

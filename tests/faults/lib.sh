@@ -36,6 +36,23 @@ run_tool() {
   set -e
 }
 
+# run_traced DIR LETTER SIGNAL CALL N [PATH]: runs lumtra under strace, which
+# sends SIGNAL when the program enters its N-th CALL (only calls on PATH
+# count when PATH is given). Sets rc and out as run_tool does.
+run_traced() {
+  local dir=$1 letter=$2 signal=$3 call=$4 n=$5 path=${6:-}
+  local filter=()
+  [ -z "$path" ] || filter=(-P "$path")
+  set +e
+  # LeakSanitizer cannot work in a traced process; the untraced runs of the
+  # sanitizer build still look for leaks.
+  out=$(cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    timeout -k 5 300 strace -o /dev/null "${filter[@]}" -e trace="$call" \
+    -e inject="$call:signal=$signal:when=$n" "$lumtra" "$letter" 2>"$work/stderr")
+  rc=$?
+  set -e
+}
+
 # describe: the last run's outcome, for messages.
 describe() {
   local text=${out:0:300}
@@ -72,6 +89,16 @@ expect_same_file() {
     return 1
   fi
   pass
+}
+
+# expect_only_files WHAT DIR NAME...: nothing else is in DIR.
+expect_only_files() {
+  local what=$1 dir=$2
+  shift 2
+  local expected actual
+  expected=$(printf '%s\n' "$@" | sort)
+  actual=$(cd "$dir" && ls -A | sort)
+  [ "$expected" = "$actual" ] && pass || fail "$what: the directory holds $(echo $actual), expected $(echo $expected)"
 }
 
 # make_kml FILE PLACEMARKS FOLDERS PREFIX: a KML file in the decoder's layout

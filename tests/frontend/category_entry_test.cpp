@@ -115,34 +115,41 @@ void CategoryEntryTest::namesAreTakenAsTypedAndLookedUpAsCsvFiles_data()
 {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("names");  // "<cancel>" presses Cancel
-    QTest::addColumn<bool>("allPresent");
+    QTest::addColumn<QString>("missing");  // as listed; empty: all present
 
     QTest::newRow("all present") << QStringList{"Praias.csv", "Museus.csv"}
-                                 << QStringList{"Praias", "Museus"} << true;
+                                 << QStringList{"Praias", "Museus"} << QString();
     QTest::newRow("one missing") << QStringList{"Praias.csv"} << QStringList{"Praias", "Museus"}
-                                 << false;
+                                 << QString("\"Museus.csv\"");
+    QTest::newRow("several missing, each listed once")
+        << QStringList{"B.csv"} << QStringList{"A", "B", "C", "A"}
+        << QString("\"A.csv\", \"C.csv\"");
     QTest::newRow("other letter case") << QStringList{"PRAIAS.CSV"} << QStringList{"praias"}
-                                       << true;
+                                       << QString();
     QTest::newRow("accented name") << QStringList{QString::fromUtf8("Igrejas e Sés.csv")}
-                                   << QStringList{QString::fromUtf8("Igrejas e Sés")} << true;
+                                   << QStringList{QString::fromUtf8("Igrejas e Sés")} << QString();
     QTest::newRow("typed with its extension") << QStringList{"Praias.csv"}
-                                              << QStringList{"Praias.csv"} << false;
+                                              << QStringList{"Praias.csv"}
+                                              << QString("\"Praias.csv.csv\"");
     QTest::newRow("spaces are part of the name") << QStringList{"Praias.csv"}
-                                                 << QStringList{"Praias "} << false;
-    QTest::newRow("empty name looks for .csv") << QStringList{".csv"} << QStringList{""} << true;
+                                                 << QStringList{"Praias "}
+                                                 << QString("\"Praias .csv\"");
+    QTest::newRow("empty name looks for .csv") << QStringList{".csv"} << QStringList{""}
+                                               << QString();
     QTest::newRow("Cancel gives an empty name") << QStringList{} << QStringList{"<cancel>"}
-                                                << false;
+                                                << QString("\".csv\"");
     QTest::newRow("same name twice, one file") << QStringList{"Praias.csv"}
-                                               << QStringList{"Praias", "Praias"} << true;
+                                               << QStringList{"Praias", "Praias"} << QString();
     QTest::newRow("a directory is no file") << QStringList{"Praias.csv/"}
-                                            << QStringList{"Praias"} << false;
+                                            << QStringList{"Praias"} << QString("\"Praias.csv\"");
 }
 
 void CategoryEntryTest::namesAreTakenAsTypedAndLookedUpAsCsvFiles()
 {
     QFETCH(QStringList, files);
     QFETCH(QStringList, names);
-    QFETCH(bool, allPresent);
+    QFETCH(QString, missing);
+    const bool allPresent = missing.isEmpty();
     WorkDir work;
     for (const QString& file : files) {
         if (file.endsWith('/'))
@@ -173,8 +180,12 @@ void CategoryEntryTest::namesAreTakenAsTypedAndLookedUpAsCsvFiles()
         QCOMPARE(messages, QStringList{QString::fromUtf8(Expected::NamingRuleMessage)});
         QVERIFY(form.isVisible());
     } else {
+        // The message's own text, then a paragraph that names the files and
+        // the folder where they were looked for.
+        const QString detail = QString::fromUtf8("\n\nEm falta na pasta \"%1\": %2")
+                                   .arg(QDir::currentPath(), missing);
         QCOMPARE(messages, (QStringList{QString::fromUtf8(Expected::NamingRuleMessage),
-                                        QString::fromUtf8(Expected::MissingFilesMessage)}));
+                                        QString::fromUtf8(Expected::MissingFilesMessage) + detail}));
         QVERIFY(!form.isVisible());
     }
     QCOMPARE(DirectoryEntries(), before);
@@ -193,7 +204,9 @@ void CategoryEntryTest::aReadOnlyCsvFileCountsAsMissing()
     TForm1 form(dialogs);
     QVERIFY(ShowAndActivate(form));
     PressCategories(form);
-    QCOMPARE(dialogs.Messages().last(), QString::fromUtf8(Expected::MissingFilesMessage));
+    QCOMPARE(dialogs.Messages().last(), QString::fromUtf8(Expected::MissingFilesMessage) +
+                                            "\n\nEm falta na pasta \"" + QDir::currentPath() +
+                                            "\": \"Praias.csv\"");
     QVERIFY(!form.isVisible());
 }
 

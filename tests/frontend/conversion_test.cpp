@@ -173,9 +173,9 @@ void ConversionTest::csvLinesBecomePlacemarksInFileOrder()
                    "\r\n"                                              // empty lines skipped
                    "-8.611, 41.146, \"Ponto A\", \"praia\"\r\n"        // further fields ignored
                    "-8.611, 41.146, \"Cafe, bar\"\n"                   // comma in the name
-                   "-8.611,41.146,\"Ponto A\"\r\n"                     // no spaces: bytes lost
+                   "-8.611,41.146,\"Ponto B\"\r\n"                     // compact layout
                    "\n"
-                   " -9.5 ,  38.7 , \"\"\r"                            // spaces kept, empty name
+                   " -9.5 ,  38.7 , \"\"\r"                            // spaces dropped, empty name
                    "\n"
                    "-7.9, 37.0, \"Fim\"\x1a" "-1, 1, \"after the end\"\r\n");
     ScriptedDialogs dialogs;
@@ -188,8 +188,8 @@ void ConversionTest::csvLinesBecomePlacemarksInFileOrder()
                                 Placemark("Ponto A", "-8.611,41.146") +
                                 Placemark("Ponto A", "-8.611,41.146") +
                                 Placemark("Cafe, bar", "-8.611,41.146") +
-                                Placemark("onto A", "-8.611,1.146") +
-                                Placemark("", " -9.5 , 38.7 ") +
+                                Placemark("Ponto B", "-8.611,41.146") +
+                                Placemark("", "-9.5,38.7") +
                                 Placemark("Fim", "-7.9,37.0") + FolderEnd + End;
     QCOMPARE(ReadFileBytes("iGO.kml"), expected);
     QCOMPARE(MessagesAfterEntry(dialogs).first(), QString::fromUtf8(Expected::KmlWrittenMessage));
@@ -234,7 +234,7 @@ void ConversionTest::linesOutsideTheLayoutAreSkippedAndReported()
     QByteArray bad;
     for (int i = 0; i < 10; ++i)
         bad += "-8.6, 41.1\r\n";
-    WriteFileBytes(QString::fromUtf8("Miradouros São.csv"), bad + "-8.6, 41.1,");
+    WriteFileBytes(QString::fromUtf8("Miradouros São.csv"), bad + "-8.6, 41.1");
     ScriptedDialogs dialogs;
     TForm1 form(dialogs);
     form.SetToolProgram(work.File("fake"));
@@ -258,7 +258,7 @@ void ConversionTest::markupInNamesAndFieldsIsEscaped()
 {
     WorkDir work;
     WriteScript(work.File("fake"), FakeTool);
-    WriteFileBytes("Bar & <Grill>.csv", "1&2, <3>, \"</name><x>&amp;\"\r\n");
+    WriteFileBytes("Bar & <Grill>.csv", "1, 2, \"</name><x>&amp;\"\r\n");
     ScriptedDialogs dialogs;
     TForm1 form(dialogs);
     form.SetToolProgram(work.File("fake"));
@@ -266,7 +266,7 @@ void ConversionTest::markupInNamesAndFieldsIsEscaped()
     EnterAndConvert(form, dialogs, {"Bar & <Grill>"});
 
     const QByteArray expected = Header + FolderStart("Bar &amp; &lt;Grill&gt;") +
-                                Placemark("&lt;/name&gt;&lt;x&gt;&amp;amp;", "1&amp;2,&lt;3&gt;") +
+                                Placemark("&lt;/name&gt;&lt;x&gt;&amp;amp;", "1,2") +
                                 FolderEnd + End;
     QCOMPARE(ReadFileBytes("iGO.kml"), expected);
 }

@@ -237,7 +237,8 @@ void FlowTest::aFailedEncodingLeavesTheDatabaseUnchanged()
 {
     WorkDir work;
     WriteFileBytes("Praias.csv", CsvOf(Praias));
-    WriteFileBytes("Erros.csv", "-8.6, 41.1, \"Bom\"\r\nabc, 41.1, \"Mau\"\r\n");
+    // A NUL byte passes the CSV split but no XML parser.
+    WriteFileBytes("Erros.csv", QByteArray("-8.6, 41.1, \"Bom\"\r\n-8.6, 41.1, \"M\0au\"\r\n", 39));
     ScriptedDialogs first;
     RunFarovi(first, {"Praias"});
     QCOMPARE(first.Messages().last(), Text(Expected::SuccessMessage));

@@ -180,7 +180,10 @@ void FormActivateTest::cutFallsOnTheFirstLineBeginningWithFold()
     WriteFileBytes("igo.kml", decoded);
     ScriptedDialogs dialogs;
     TForm1 form(dialogs);
-    form.TrimDecodedKml();
+    form.KmlFileName = "igo.kml";
+    QString reason;
+    QVERIFY(form.TrimDecodedKml(&reason));
+    QVERIFY(reason.isEmpty());
     QCOMPARE(ReadFileBytes("igo.kml"), cut);
     QCOMPARE(DirectoryEntries(), QStringList{"igo.kml"});
 }

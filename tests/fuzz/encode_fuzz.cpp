@@ -25,7 +25,7 @@ const char earlierContent[] =
     "</Folder></Folder></kml>";
 
 struct Row {
-    int32_t rowId;
+    int64_t rowId;
     int32_t f1;
     int32_t f2;
     std::vector<uint8_t> data;
@@ -95,8 +95,6 @@ void CheckTablesHoldTheLists()
         FUZZ_CHECK(stored.groupIndex == built->groupIndex);
         FUZZ_CHECK(stored.longitude == built->longitude && stored.latitude == built->latitude);
         FUZZ_CHECK(SameText(stored.name, built->name) && SameText(stored.description, built->description));
-        // Degrees of magnitude 256 or more have no place in 32 bits.
-        FUZZ_CHECK(built->longitude != INT32_MIN && built->latitude != INT32_MIN);
     }
 }
 

@@ -145,6 +145,50 @@ TEST(ExportTracks, SplitsSegmentsAndSkipsRowsWithoutPoints)
     }
 }
 
+// SQLite's ROWIDs are 64-bit: each track is read again by its own ROWID,
+// never by a value cut to 32 bits (which names another row, or none).
+TEST(ExportTracks, ExportsEveryTrackOnceWhateverItsRowId)
+{
+    struct Case {
+        std::vector<int64_t> rowIds;
+    };
+    const Case cases[] = {
+        {{5, 4294967301}},
+        {{2147483648}},
+        {{5, 2147483648, 4294967301}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::string body;
+        Rows rows;
+        for (size_t i = 0; i < c.rowIds.size(); ++i) {
+            int32_t time = static_cast<int32_t>(10 * (i + 1));
+            rows.push_back(Points({{time, 0, 0}}));
+            body += "<trk>\n<trkseg>\n" + TrackPoint("0.00000000", "0.00000000", "1970-01-01T00:00:" +
+                                                        std::to_string(time) + "Z") +
+                    "</trkseg>\n</trk>\n";
+        }
+        BuildTrackDatabase(dir, rows);
+        {
+            // The rows were inserted as 1, 2, ...; renumbered from the last so
+            // that no new ROWID meets an old one.
+            RecordDatabase db;
+            std::string path = dir.File("igo.db");
+            ASSERT_EQ(db.Open(std::u16string(path.begin(), path.end()).c_str()), 0);
+            for (size_t i = c.rowIds.size(); i-- > 0;) {
+                std::string sql = "update TRACKS_V1 set ID=" + std::to_string(c.rowIds[i]) +
+                                  " where ID=" + std::to_string(i + 1);
+                ASSERT_EQ(db.Execute(sql.c_str()), 0);
+            }
+        }
+        SCOPED_TRACE(std::to_string(c.rowIds.back()));
+        ToolRun run = RunTool({"t"}, dir.Path());
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(ReadFileBytes(dir.File("igo.gpx")), Crlf(kHeader + body + "</gpx>\n"));
+    }
+}
+
 TEST(ExportTracks, ReadsAMissingTableAsNoTracks)
 {
     TempDir dir;
@@ -196,7 +240,7 @@ TEST(ExportTracks, KeepsTheOldFileWhenTheDatabaseCannotBeRead)
         WriteFileBytes(dir.File("igo.gpx"), kOldGpx);
         ToolRun run = RunTool({"t"}, dir.Path());
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.output, "Database error: SQL logic error (code 1)\n");
+        EXPECT_EQ(run.output, "Database error: no such column: F1 (code 1)\n");
         EXPECT_EQ(ReadFileBytes(dir.File("igo.gpx")), kOldGpx);
     }
 }

@@ -205,6 +205,49 @@ TEST(DecodeToKml, WritesWellFormedXmlForTextsWithMarkupCharacters)
     EXPECT_EQ(check.exitCode, 0) << ReadFileBytes(dir.File("igo.kml"));
 }
 
+// A control character or U+FFFE / U+FFFF in one text would make the whole
+// file unreadable to every XML reader: each is written as U+FFFD and counted
+// once the file is written. A stored CR is written as a reference.
+TEST(DecodeToKml, WritesCharactersThatXmlCannotHoldAsReplacementCharacters)
+{
+    struct Case {
+        const char16_t* stored;
+        std::string written;  // as it stands in the file
+        int replaced;         // in the name; the description holds the same
+    };
+    const std::string fffd = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {u"a\u0001b", "a" + fffd + "b", 1},
+        {u"Ctrl-Z \u001a", "Ctrl-Z " + fffd, 1},
+        {u"\u0008\u000b\u000c\u000e\u001b\u001f", fffd + fffd + fffd + fffd + fffd + fffd, 6},
+        {u"\ufffe\uffff \ufffd\uf8ff\uffef", fffd + fffd + " " + fffd + "\xEF\xA3\xBF\xEF\xBF\xAF", 2},
+        {u"tab\tlf\ncr\rdel\u007f", "tab\tlf\r\ncr&#13;del\x7F", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        TempDir dir;
+        {
+            PoiDatabase poi(dir);
+            poi.CreateTables();
+            poi.AddGroup(GroupBlob(u"G"));
+            poi.AddLabel(0, LabelBlob(0, 8, 0, 0, c.stored, c.stored));
+        }
+        ToolRun run = RunTool({"d"}, dir.Path());
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, c.replaced == 0 ? std::string()
+                                              : "Replaced " + std::to_string(2 * c.replaced) +
+                                                    " characters that XML cannot hold with U+FFFD\n");
+        std::string kml = ReadFileBytes(dir.File("igo.kml"));
+        EXPECT_NE(kml.find("<name>" + c.written + "</name>\r\n      <description>" + c.written + "</description>"),
+                  std::string::npos)
+            << kml;
+#ifndef _WIN32  // xmllint is a Linux program; the bytes above are the same there
+        ToolRun check = RunProgram("/usr/bin/xmllint", {"--noout", "igo.kml"}, dir.Path());
+        EXPECT_EQ(check.exitCode, 0) << kml;
+#endif
+    }
+}
+
 // Which labels reach the file: the group index must name a loaded group, and
 // flag bits 2 and 4 keep a label out.
 TEST(DecodeToKml, WritesOnlyLabelsOfLoadedGroupsWithoutFlagBits2And4)
@@ -316,7 +359,7 @@ TEST(DecodeToKml, ReportsAnUnreadableDatabaseAndKeepsTheOldFile)
         WriteFileBytes(dir.File("igo.kml"), kOldKml);
         ToolRun run = RunTool({"d"}, dir.Path());
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.output, "Database error: SQL logic error (code 1)\n");
+        EXPECT_EQ(run.output, "Database error: no such column: DATA (code 1)\n");
         EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), kOldKml);
     }
     {

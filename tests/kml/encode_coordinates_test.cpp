@@ -41,6 +41,11 @@ TEST(KmlCoordinates, ScalesTheFloatsByTwoToThe23AndTruncates)
         {"+0.0000001,-0.0000001", 0, 0},  // 0.84 units each: toward zero
         {"179.999999,-89.999999", 1509949440, -754974720},  // the nearest floats: 180, -90
         {"255.99998,-255.99998", 2147483520, -2147483520},
+        // What the decoder writes for the stored extremes encodes again:
+        // +256 is 2^31 units, one past the range, and becomes its largest value.
+        {"256.000000,-256.000000", INT32_MAX, INT32_MIN},
+        {"255.999994,-255.999994", INT32_MAX, INT32_MIN},  // the floats 256 and -256
+        {"255.99999999999,-255.99999999999", INT32_MAX, INT32_MIN},
         {"1e1,0x1p-3", 83886080, 1048576},
         {"1,2 3,4", 8388608, 16777216},  // the first tuple of a line string
         {"1,2trailing", 8388608, 16777216},
@@ -87,10 +92,11 @@ TEST(KmlCoordinates, RefusesTextsThatDoNotBeginWithTwoNumbers)
     EXPECT_EQ(ParseCoordinates(nullptr, nullptr, nullptr), CoordinatesMalformed);
 }
 
-TEST(KmlCoordinates, RefusesMagnitudesOf256OrMore)
+TEST(KmlCoordinates, RefusesMagnitudesAbove256)
 {
-    const char* const texts[] = {"256,0", "0,-256", "-256.00001,0", "1e39,0", "inf,0", "0,-infinity", "nan,0",
-                                 "0,NAN(1)"};
+    // 256.0001 is the float 256.000092; 256.00001 would round to 256.
+    const char* const texts[] = {"256.0001,0", "0,-256.0001", "257,0", "1e39,0",     "inf,0",
+                                 "0,-infinity", "nan,0",      "0,NAN(1)", "255,1e39"};
     for (const char* text : texts) {
         Parsed parsed = Parse(text);
         EXPECT_EQ(parsed.result, CoordinatesOutOfRange) << text;

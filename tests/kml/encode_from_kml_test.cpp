@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,69 @@ TEST_F(EncodeCommand, RoundTripKeepsGroupsLabelsAndTexts)
     EXPECT_NE(firstKml, secondKml);  // the empty group was still in the first
 }
 
+TEST_F(EncodeCommand, RoundTripKeepsLineBreaksInEveryRound)
+{
+    // The file's line ends are CR LF, so a stored LF is written as CR LF and
+    // a stored CR as a reference; the reader turns CR LF back into LF.
+    const char16_t* const texts[] = {u"a\nb", u"a\r\nb", u"a\rb", u"a\r\n\r\nb", u"x\n", u"x\r\n", u"a\n\rb"};
+    std::vector<NewLabel> labels;
+    for (const char16_t* text : texts)
+        labels.push_back({0, text, text, 8388608, 8388608});
+    MakePoiDatabase(dir.File("igo.db"), {{u"g\r\nh"}}, labels);
+
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(RunTool({"d"}, dir.Path()).exitCode, 0);
+        ToolRun encoded = RunTool({"e"}, dir.Path());
+        ASSERT_EQ(encoded.exitCode, 0) << encoded.output;
+        PoiTables tables = Tables();
+        ASSERT_EQ(tables.groups.size(), 1u);
+        EXPECT_EQ(tables.groups[0].name, std::u16string(u"g\r\nh"));
+        ASSERT_EQ(tables.labels.size(), std::size(texts));
+        for (size_t i = 0; i < std::size(texts); ++i) {
+            EXPECT_EQ(tables.labels[i].name, std::u16string(texts[i])) << i;
+            EXPECT_EQ(tables.labels[i].description, std::u16string(texts[i])) << i;
+        }
+    }
+}
+
+TEST_F(EncodeCommand, RoundTripKeepsPositionsAtTheEdgeOfTheRange)
+{
+    // The stored extremes decode to 256.000000, -256.000000 and 255.999994,
+    // which is 256 as a float: the encoder takes them back, within 32 bits.
+    struct Case {
+        int32_t longitude;
+        int32_t latitude;
+        int32_t encodedLongitude;
+        int32_t encodedLatitude;
+    };
+    const Case cases[] = {
+        {INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN},
+        {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX},
+        {INT32_MAX - 50, INT32_MIN + 50, INT32_MAX, INT32_MIN},
+        {2147483520, -2147483521, 2147483520, -2147483520},  // the largest float below 256
+    };
+    std::vector<NewLabel> labels;
+    for (const Case& c : cases)
+        labels.push_back({0, u"edge", nullptr, c.longitude, c.latitude});
+    MakePoiDatabase(dir.File("igo.db"), {{u"Edges"}}, labels);
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ToolRun decoded = RunTool({"d"}, dir.Path());
+        ASSERT_EQ(decoded.exitCode, 0) << decoded.output;
+        ToolRun encoded = RunTool({"e"}, dir.Path());
+        ASSERT_EQ(encoded.exitCode, 0) << encoded.output;
+        EXPECT_EQ(encoded.output, "encoding Edges...\n");
+        PoiTables tables = Tables();
+        ASSERT_EQ(tables.labels.size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            EXPECT_EQ(tables.labels[i].longitude, cases[i].encodedLongitude) << cases[i].longitude;
+            EXPECT_EQ(tables.labels[i].latitude, cases[i].encodedLatitude) << cases[i].latitude;
+        }
+    }
+}
+
 TEST_F(EncodeCommand, ReadsARealWorldStyleFile)
 {
     std::string kml =
@@ -298,6 +362,36 @@ TEST_F(EncodeCommand, RefusesAFileWhosePlacemarksAreAllSkipped)
               "Skipping placemark \"Ridge\" in folder \"Hikes\": no point coordinates\n"
               "No points to encode in igo.kml; igo.db was not changed\n");
     ExpectDatabaseUnchanged(before);
+}
+
+// A name from the file cannot send escape sequences to the terminal or break
+// a message's line: control bytes other than tab, and DEL, show as \xHH.
+TEST_F(EncodeCommand, MessagesShowControlBytesOfNamesAsHex)
+{
+    struct Case {
+        std::string kml;
+        int exitCode;
+        std::string output;
+    };
+    const std::string good = Placemark("ok", "1,2,0");
+    const Case cases[] = {
+        {ToolKml(Folder("Esc\x1B[2J", good)), 0, "encoding Esc\\x1B[2J...\n"},
+        {ToolKml(Folder("two\r\nlines\rthree\x7F", good)), 0, "encoding two\\x0Alines\\x0Athree\\x7F...\n"},
+        {ToolKml(Folder("F\x07", Placemark("line\x08\tx", "") + good)), 0,
+         "encoding F\\x07...\nSkipping placemark \"line\\x08\tx\" in folder \"F\\x07\": no point coordinates\n"},
+        {ToolKml(Folder("F", Placemark("p\x1B]0;title\x07", "x\x1By"))), 1,
+         "encoding F...\nBad coordinates \"x\" in placemark \"p\\x1B]0;title\\x07\" in folder \"F\"; igo.db was not "
+         "changed\n"},
+        {ToolKml(Folder("F", Placemark(std::string(300, 'n') + "\x1B", "1,2,0", std::string(300, 'd')))), 0,
+         "encoding F...\nPlacemark name cut to 254 UTF-16 units: \"" + std::string(300, 'n') +
+             "\\x1B\" in folder \"F\"\nDescription cut to 254 UTF-16 units: placemark \"" + std::string(300, 'n') +
+             "\\x1B\" in folder \"F\"\n"},
+    };
+    for (const Case& c : cases) {
+        ToolRun run = Encode(c.kml);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.output;
+        EXPECT_EQ(run.output, c.output);
+    }
 }
 
 TEST_F(EncodeCommand, AFileWithoutPlacemarksEmptiesBothTablesAndKeepsTheTracks)
@@ -438,8 +532,8 @@ TEST_F(EncodeCommand, RefusedContentLeavesTheDatabaseUnchanged)
         {ToolKml(Folder("A", Folder("B", Placemark("", "1,")))),
          "encoding A...\nencoding B...\nBad coordinates \"1,\" in placemark \"\" in folder \"A_B\"; igo.db was not "
          "changed\n"},
-        {"<kml><Document>" + Placemark("Far", "256,0,0\n   more") + "</Document></kml>",
-         "Coordinates out of range \"256,0,0\" in placemark \"Far\" in folder \"\"; igo.db was not changed\n"},
+        {"<kml><Document>" + Placemark("Far", "256.0001,0,0\n   more") + "</Document></kml>",
+         "Coordinates out of range \"256.0001,0,0\" in placemark \"Far\" in folder \"\"; igo.db was not changed\n"},
         {ToolKml(Folder("S", Placemark("South", "0,-256.5"))),
          "encoding S...\nCoordinates out of range \"0,-256.5\" in placemark \"South\" in folder \"S\"; igo.db was not "
          "changed\n"},
@@ -476,7 +570,7 @@ TEST_F(EncodeCommand, ALockHeldByAnotherConnectionFailsWithoutChangingTheDatabas
 TEST_F(EncodeCommand, AFailureAfterTheDropRollsBackToTheOldTables)
 {
     // An index that takes the label table's name lets the group table be
-    // dropped and created again before the label table cannot be created.
+    // dropped before the label table's place is found taken.
     std::string kmlBefore = ToolKml(Folder("Old", Placemark("One", "1,2,0")));
     ASSERT_EQ(Encode(kmlBefore).exitCode, 0);
     sqlite3* connection = nullptr;
@@ -490,7 +584,9 @@ TEST_F(EncodeCommand, AFailureAfterTheDropRollsBackToTheOldTables)
 
     ToolRun run = Encode(ToolKml(Folder("New", Placemark("n", "1,2"))));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.output, "encoding New...\nDatabase error: SQL logic error (code 1); igo.db was not changed\n");
+    EXPECT_EQ(run.output,
+              "encoding New...\nDatabase error: WPOILABEL_V1 in igo.db is an index, not a table; igo.db was not "
+              "changed\n");
     ExpectDatabaseUnchanged(before);
     EXPECT_EQ(GroupNames(Tables()), (std::vector<std::string>{"Old"}));
 }

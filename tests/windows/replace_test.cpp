@@ -53,24 +53,49 @@ TEST(WindowsReplace, DecodeAndTrackExportReplaceAnEarlierFile)
     }
 }
 
-// A target that cannot be replaced, open in a program that does not share it
-// for deleting (as editors hold files), stays as it was, and the finished
-// temporary file is removed. (Windows also refuses to replace a read-only
-// file; wine replaces it, so that case cannot be shown here.)
-TEST(WindowsReplace, AnEarlierFileOpenElsewhereIsKept)
+// An earlier file that may not be replaced stays as it was, and no temporary
+// file is left: one marked read-only (refused before anything is written, as
+// Windows' own replace refuses it), and one open in a program that does not
+// share it for deleting, as editors hold files (MoveFileEx fails).
+TEST(WindowsReplace, AnEarlierFileThatMayNotBeReplacedIsKept)
 {
-    TempDir dir;
-    std::string target = dir.File("igo.kml");
-    WriteFileBytes(target, kOld);
-    HANDLE open = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(open, INVALID_HANDLE_VALUE);
-    ToolRun run = RunTool({"d"}, dir.Path());
-    CloseHandle(open);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.output, "Unable to write igo.kml\n");
-    EXPECT_EQ(ReadFileBytes(target), kOld);
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"igo.db", "igo.kml"}));
+    enum Hold { ReadOnly, OpenElsewhere };
+    struct Case {
+        const char* letter;
+        const char* file;
+        Hold hold;
+    };
+    const Case cases[] = {
+        {"d", "igo.kml", ReadOnly},
+        {"t", "igo.gpx", ReadOnly},
+        {"d", "igo.kml", OpenElsewhere},
+        {"t", "igo.gpx", OpenElsewhere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.letter) + (c.hold == ReadOnly ? " over a read-only " : " over an open ") + c.file);
+        TempDir dir;
+        std::string target = dir.File(c.file);
+        WriteFileBytes(target, kOld);
+        HANDLE open = INVALID_HANDLE_VALUE;
+        if (c.hold == ReadOnly) {
+            ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+        } else {
+            open = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(open, INVALID_HANDLE_VALUE);
+        }
+        ToolRun run = RunTool({c.letter}, dir.Path());
+        if (c.hold == ReadOnly) {
+            EXPECT_EQ(GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
+            SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        } else {
+            CloseHandle(open);
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.output, std::string("Unable to write ") + c.file + "\n");
+        EXPECT_EQ(ReadFileBytes(target), kOld);
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"igo.db", c.file}));
+    }
 }
 
 // The encoder opens "igo.kml"; the file system finds IGO.KML for it.

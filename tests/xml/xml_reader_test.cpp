@@ -61,6 +61,16 @@ const std::vector<ReaderCase>& ReaderCases()
         {"a label name with a < fails at the enclosing close tag", "<r><name>a<b</name></r>",
          "error: Node close tag mismatch"},
 
+        // Line ends: CR LF and a CR alone read as LF, in text and in CDATA;
+        // a reference to CR stays a CR.
+        {"CR LF and a lone CR in a text become LF", "<a>1\r\n2\r3\n4\r\r\n5\r</a>", "a=\"1\n2\n3\n4\n\n5\n\""},
+        {"line ends in a text with references", "<a>&amp;\r\n&lt;\r&#13;\r\n&#xD;&#10;</a>",
+         "a=\"&\n<\n\r\n\r\n\""},
+        {"line ends in a CDATA section", "<a><![CDATA[x\r\ny\rz]]></a>", "a=\"x\ny\nz\""},
+        {"a CR before a comment and an LF after it are two line ends", "<a>x\r<!-- c -->\ny</a>",
+         "a=\"x\n\ny\""},
+        {"a CR at the end of a text before a child", "<a>x\r<b/></a>", "a=\"x\n\"(b)"},
+
         // Byte-order mark, comments, document type declarations.
         {"a UTF-8 byte-order mark is skipped", "\xEF\xBB\xBF<?xml version=\"1.0\"?><kml/>", "kml"},
         {"a byte-order mark elsewhere is text", "<a>\xEF\xBB\xBF</a>", "a=\"\xEF\xBB\xBF\""},

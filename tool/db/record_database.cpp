@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -54,7 +55,7 @@ int CollectRow(void* user, sqlite3_stmt* statement)
     RowInfo* row = new (std::nothrow) RowInfo;
     if (row == nullptr)
         return SQLITE_NOMEM;
-    row->rowId = sqlite3_column_int(statement, 0);
+    row->rowId = sqlite3_column_int64(statement, 0);
     row->f1 = sqlite3_column_int(statement, 1);
     row->f2 = sqlite3_column_int(statement, 2);
     if (sqlite3_column_type(statement, 3) != SQLITE_NULL) {
@@ -72,7 +73,7 @@ int CollectRow(void* user, sqlite3_stmt* statement)
 
 }  // namespace
 
-RecordDatabase::RecordDatabase() : connection(nullptr) {}
+RecordDatabase::RecordDatabase() : connection(nullptr), keptCode(0), keptExtendedCode(0), keptText() {}
 
 RecordDatabase::~RecordDatabase()
 {
@@ -162,7 +163,7 @@ int RecordDatabase::TryVacuum()
 }
 
 int RecordDatabase::InsertRow(const char* table, int32_t f1, int32_t f2, const uint8_t* hdr, int32_t hdrLength,
-                              const uint8_t* data, int32_t dataLength, int32_t* newRowId)
+                              const uint8_t* data, int32_t dataLength, int64_t* newRowId)
 {
     char text[260];
     if (!FormatStatement(text, sizeof text, "insert into %s (F1, F2, HDR, DATA) values (%d, %d,?,?)", table, f1,
@@ -186,7 +187,7 @@ int RecordDatabase::InsertRow(const char* table, int32_t f1, int32_t f2, const u
         return result;
     }
     if (newRowId != nullptr)
-        *newRowId = static_cast<int32_t>(sqlite3_last_insert_rowid(connection));
+        *newRowId = sqlite3_last_insert_rowid(connection);
     return sqlite3_finalize(statement);
 }
 
@@ -221,7 +222,7 @@ int RecordDatabase::InsertRows(const char* table, int32_t count, RowSource sourc
             return result;
         }
         if (row.newRowId != nullptr)
-            *row.newRowId = static_cast<int32_t>(sqlite3_last_insert_rowid(connection));
+            *row.newRowId = sqlite3_last_insert_rowid(connection);
         sqlite3_reset(statement);
     }
     return sqlite3_finalize(statement);
@@ -265,48 +266,49 @@ int RunUpdate(sqlite3* connection, const char* text, const BlobArgument* blobs, 
 
 }  // namespace
 
-int RecordDatabase::UpdateRow(const char* table, int32_t rowId, int32_t f1, int32_t f2, const uint8_t* hdr,
+int RecordDatabase::UpdateRow(const char* table, int64_t rowId, int32_t f1, int32_t f2, const uint8_t* hdr,
                               int32_t hdrLength, const uint8_t* data, int32_t dataLength)
 {
     char text[256];
-    if (!FormatStatement(text, sizeof text, "update %s SET F1=%d,F2=%d,HDR=?,DATA=? where ROWID=%d;", table, f1, f2,
-                         rowId))
+    if (!FormatStatement(text, sizeof text, "update %s SET F1=%d,F2=%d,HDR=?,DATA=? where ROWID=%" PRId64 ";", table,
+                         f1, f2, rowId))
         return SQLITE_TOOBIG;
     const BlobArgument blobs[2] = {{hdr, hdrLength}, {data, dataLength}};
     return RunUpdate(connection, text, blobs, 2);
 }
 
-int RecordDatabase::UpdateFields(const char* table, int32_t rowId, int32_t f1, int32_t f2)
+int RecordDatabase::UpdateFields(const char* table, int64_t rowId, int32_t f1, int32_t f2)
 {
     char text[260];
-    if (!FormatStatement(text, sizeof text, "update %s SET F1=%d, F2=%d where ROWID=%d;", table, f1, f2, rowId))
+    if (!FormatStatement(text, sizeof text, "update %s SET F1=%d, F2=%d where ROWID=%" PRId64 ";", table, f1, f2,
+                         rowId))
         return SQLITE_TOOBIG;
     int result = Execute(text);
     return result != 0 ? result : sqlite3_errcode(connection);
 }
 
-int RecordDatabase::UpdateHeader(const char* table, int32_t rowId, const uint8_t* hdr, int32_t hdrLength)
+int RecordDatabase::UpdateHeader(const char* table, int64_t rowId, const uint8_t* hdr, int32_t hdrLength)
 {
     char text[256];
-    if (!FormatStatement(text, sizeof text, "update %s SET HDR=? where ROWID=%d;", table, rowId))
+    if (!FormatStatement(text, sizeof text, "update %s SET HDR=? where ROWID=%" PRId64 ";", table, rowId))
         return SQLITE_TOOBIG;
     const BlobArgument blob = {hdr, hdrLength};
     return RunUpdate(connection, text, &blob, 1);
 }
 
-int RecordDatabase::UpdateData(const char* table, int32_t rowId, const uint8_t* data, int32_t dataLength)
+int RecordDatabase::UpdateData(const char* table, int64_t rowId, const uint8_t* data, int32_t dataLength)
 {
     char text[256];
-    if (!FormatStatement(text, sizeof text, "update %s SET DATA=? where ROWID=%d;", table, rowId))
+    if (!FormatStatement(text, sizeof text, "update %s SET DATA=? where ROWID=%" PRId64 ";", table, rowId))
         return SQLITE_TOOBIG;
     const BlobArgument blob = {data, dataLength};
     return RunUpdate(connection, text, &blob, 1);
 }
 
-int RecordDatabase::DeleteRow(const char* table, int32_t rowId)
+int RecordDatabase::DeleteRow(const char* table, int64_t rowId)
 {
     char text[260];
-    if (!FormatStatement(text, sizeof text, "DELETE FROM %s where ROWID=%d;", table, rowId))
+    if (!FormatStatement(text, sizeof text, "DELETE FROM %s where ROWID=%" PRId64 ";", table, rowId))
         return SQLITE_TOOBIG;
     return Execute(text);
 }
@@ -327,11 +329,11 @@ int PassRowData(void* user, sqlite3_stmt* statement)
     // The blob pointer first, then the length of those same bytes.
     const uint8_t* data = static_cast<const uint8_t*>(sqlite3_column_blob(statement, 1));
     int32_t length = sqlite3_column_bytes(statement, 1);
-    return pass->callback(pass->user, sqlite3_column_int(statement, 0), data, length);
+    return pass->callback(pass->user, sqlite3_column_int64(statement, 0), data, length);
 }
 
 int ReadOneBlob(sqlite3* connection, const char* text, int dataColumn, uint8_t** data, int32_t* length,
-                int32_t* rowId)
+                int64_t* rowId)
 {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(connection, text, -1, &statement, nullptr) != 0) {
@@ -344,7 +346,7 @@ int ReadOneBlob(sqlite3* connection, const char* text, int dataColumn, uint8_t**
         return result == SQLITE_DONE || finalized == 0 ? result : finalized;
     }
     if (rowId != nullptr)
-        *rowId = sqlite3_column_int(statement, 0);
+        *rowId = sqlite3_column_int64(statement, 0);
     if (!CopyBlobColumn(statement, dataColumn, data, length)) {
         sqlite3_finalize(statement);
         return SQLITE_NOMEM;
@@ -355,10 +357,10 @@ int ReadOneBlob(sqlite3* connection, const char* text, int dataColumn, uint8_t**
 
 }  // namespace
 
-int RecordDatabase::ReadData(const char* table, int32_t rowId, uint8_t** data, int32_t* length)
+int RecordDatabase::ReadData(const char* table, int64_t rowId, uint8_t** data, int32_t* length)
 {
     char text[256];
-    if (!FormatStatement(text, sizeof text, "select DATA from %s WHERE ROWID=%d", table, rowId))
+    if (!FormatStatement(text, sizeof text, "select DATA from %s WHERE ROWID=%" PRId64, table, rowId))
         return SQLITE_TOOBIG;
     return ReadOneBlob(connection, text, 0, data, length, nullptr);
 }
@@ -372,7 +374,7 @@ int RecordDatabase::ReadAllData(const char* table, DataCallback callback, void* 
     return ForEachRow(text, PassRowData, &pass);
 }
 
-int RecordDatabase::SelectByKey1(const char* table, int32_t key, uint8_t** data, int32_t* length, int32_t* rowId)
+int RecordDatabase::SelectByKey1(const char* table, int32_t key, uint8_t** data, int32_t* length, int64_t* rowId)
 {
     char text[256];
     if (!FormatStatement(text, sizeof text, "select ROWID, DATA from %s WHERE key1=%d", table, key))
@@ -443,10 +445,11 @@ int RecordDatabase::SelectRows(const char* table, PtrList<RowInfo>* list, int f1
     return ForEachRow(text, CollectRow, list);
 }
 
-int RecordDatabase::SelectRow(const char* table, RowInfo** row, int32_t rowId)
+int RecordDatabase::SelectRow(const char* table, RowInfo** row, int64_t rowId)
 {
     char text[260];
-    if (!FormatStatement(text, sizeof text, "select ROWID, F1, F2, HDR from %s WHERE ROWID=%d", table, rowId))
+    if (!FormatStatement(text, sizeof text, "select ROWID, F1, F2, HDR from %s WHERE ROWID=%" PRId64, table,
+                         rowId))
         return SQLITE_TOOBIG;
     PtrList<RowInfo> collected(0);
     int result = ForEachRow(text, CollectRow, &collected);
@@ -501,6 +504,32 @@ int RecordDatabase::TableExists(const char* table)
     return names.FindNoCase(table) != nullptr ? 1 : 0;
 }
 
+int RecordDatabase::NonTableKind(const char* name, char* kind, size_t capacity)
+{
+    if (capacity > 0)
+        kind[0] = '\0';
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection,
+                           "select type from sqlite_master where name=? collate nocase and type in ('view','index')",
+                           -1, &statement, nullptr) != 0) {
+        sqlite3_finalize(statement);
+        return sqlite3_errcode(connection);
+    }
+    int result = sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC);
+    if (result == 0) {
+        result = sqlite3_step(statement);
+        if (result == SQLITE_ROW) {
+            const unsigned char* type = sqlite3_column_text(statement, 0);
+            std::snprintf(kind, capacity, "%s", type != nullptr ? reinterpret_cast<const char*>(type) : "");
+            result = 0;
+        } else if (result == SQLITE_DONE) {
+            result = 0;
+        }
+    }
+    int finalized = sqlite3_finalize(statement);
+    return result != 0 ? (finalized != 0 ? finalized : result) : 0;
+}
+
 int RecordDatabase::BeginTransaction()
 {
     return Execute("begin transaction");
@@ -513,7 +542,33 @@ int RecordDatabase::Commit()
 
 int RecordDatabase::Rollback()
 {
+    int code = connection != nullptr ? sqlite3_errcode(connection) : 0;
+    if (code != 0 && code != SQLITE_ROW && code != SQLITE_DONE) {
+        keptCode = code;
+        keptExtendedCode = sqlite3_extended_errcode(connection);
+        std::snprintf(keptText, sizeof keptText, "%s", sqlite3_errmsg(connection));
+    }
+    // The library ends the transaction itself after some failures (a full
+    // disk); a rollback then would only replace the connection's message.
+    if (connection != nullptr && sqlite3_get_autocommit(connection) != 0)
+        return 0;
     return Execute("rollback");
+}
+
+const char* RecordDatabase::FailureText(int code, int* extendedCode) const
+{
+    // Result codes compare by their primary part: the tool's operations
+    // return primary codes, the connection holds extended ones.
+    if (connection != nullptr && code != 0 && (sqlite3_errcode(connection) & 0xFF) == (code & 0xFF)) {
+        *extendedCode = sqlite3_extended_errcode(connection);
+        return sqlite3_errmsg(connection);
+    }
+    if (keptCode != 0 && (keptCode & 0xFF) == (code & 0xFF)) {
+        *extendedCode = keptExtendedCode;
+        return keptText;
+    }
+    *extendedCode = code;
+    return ErrorText(code);
 }
 
 const char* RecordDatabase::ErrorText(int code)

@@ -1,6 +1,7 @@
 #ifndef LUMTRA_DB_RECORD_DATABASE_H
 #define LUMTRA_DB_RECORD_DATABASE_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "db/ptr_list.h"
@@ -16,7 +17,7 @@ struct RowInfo {
     RowInfo(const RowInfo&) = delete;
     RowInfo& operator=(const RowInfo&) = delete;
 
-    int32_t rowId = -1;
+    int64_t rowId = -1;
     int32_t f1 = 0;
     int32_t f2 = 0;
     int32_t hdrLength = 0;
@@ -43,7 +44,7 @@ typedef int (*RowCallback)(void* user, sqlite3_stmt* statement);
 // Called by ReadAllData for each row with its ROWID and its DATA, which are
 // lent for the duration of the call only (null with length 0 for NULL). 0 goes
 // on, nonzero stops the pass and becomes its result.
-typedef int (*DataCallback)(void* user, int32_t rowId, const uint8_t* data, int32_t length);
+typedef int (*DataCallback)(void* user, int64_t rowId, const uint8_t* data, int32_t length);
 
 // One row for InsertRows: what InsertRow takes, and where to store the
 // ROWID the library assigns (may be null).
@@ -54,7 +55,7 @@ struct NewRow {
     int32_t hdrLength = 0;
     const uint8_t* data = nullptr;
     int32_t dataLength = 0;
-    int32_t* newRowId = nullptr;
+    int64_t* newRowId = nullptr;
 };
 
 // Called by InsertRows for row number index (0 to count - 1) to fill row; its
@@ -94,22 +95,22 @@ public:
     int TryVacuum();
 
     int InsertRow(const char* table, int32_t f1, int32_t f2, const uint8_t* hdr, int32_t hdrLength,
-                  const uint8_t* data, int32_t dataLength, int32_t* newRowId);
+                  const uint8_t* data, int32_t dataLength, int64_t* newRowId);
     // count rows, each as InsertRow would insert it, through one statement
     // prepared once for all the rows of the call and finalized before it
     // returns: "insert into %s (F1, F2, HDR, DATA) values (?,?,?,?)", F1 and
     // F2 bound. Stops at the first failure with its result code.
     int InsertRows(const char* table, int32_t count, RowSource source, void* user);
-    int UpdateRow(const char* table, int32_t rowId, int32_t f1, int32_t f2, const uint8_t* hdr,
+    int UpdateRow(const char* table, int64_t rowId, int32_t f1, int32_t f2, const uint8_t* hdr,
                   int32_t hdrLength, const uint8_t* data, int32_t dataLength);
-    int UpdateFields(const char* table, int32_t rowId, int32_t f1, int32_t f2);
-    int UpdateHeader(const char* table, int32_t rowId, const uint8_t* hdr, int32_t hdrLength);
-    int UpdateData(const char* table, int32_t rowId, const uint8_t* data, int32_t dataLength);
-    int DeleteRow(const char* table, int32_t rowId);
+    int UpdateFields(const char* table, int64_t rowId, int32_t f1, int32_t f2);
+    int UpdateHeader(const char* table, int64_t rowId, const uint8_t* hdr, int32_t hdrLength);
+    int UpdateData(const char* table, int64_t rowId, const uint8_t* data, int32_t dataLength);
+    int DeleteRow(const char* table, int64_t rowId);
 
     // The DATA copy is a new array (new[]) owned by the caller.
-    int ReadData(const char* table, int32_t rowId, uint8_t** data, int32_t* length);
-    int SelectByKey1(const char* table, int32_t key, uint8_t** data, int32_t* length, int32_t* rowId);
+    int ReadData(const char* table, int64_t rowId, uint8_t** data, int32_t* length);
+    int SelectByKey1(const char* table, int32_t key, uint8_t** data, int32_t* length, int64_t* rowId);
 
     // Every row's ROWID and DATA in one pass, in ascending ROWID: the rows
     // that SelectRows without conditions lists, each with what ReadData would
@@ -120,7 +121,7 @@ public:
 
     int SelectRows(const char* table, PtrList<RowInfo>* list, int f1Op, int32_t f1First, int32_t f1Second,
                    int f2Op, int32_t f2First, int32_t f2Second);
-    int SelectRow(const char* table, RowInfo** row, int32_t rowId);
+    int SelectRow(const char* table, RowInfo** row, int64_t rowId);
     int ForEachRow(const char* statement, RowCallback callback, void* user);
     // Writes the condition text for one field into output (64 bytes); nothing
     // for an operator outside 1 to 8.
@@ -128,18 +129,35 @@ public:
 
     int ListTables(PtrList<char>* list);
     int TableExists(const char* table);
+    // The kind ("view", "index") of a schema object that has the name, ASCII
+    // letters compared without regard to case, and that is no table: these
+    // share the tables' names, so such an object stands where the table
+    // would. Written into kind (capacity bytes with the terminator); "" when
+    // there is none. 0, or the library's result code.
+    int NonTableKind(const char* name, char* kind, size_t capacity);
 
     int BeginTransaction();
     int Commit();
+    // Also keeps the connection's failure as it stood before the rollback
+    // for FailureText: a rollback after a failure replaces SQLite's message
+    // of it, which the report of that failure still needs.
     int Rollback();
 
     // The library's English text for a result code.
     static const char* ErrorText(int code);
+    // SQLite's message for the failure that gave code, which names its cause
+    // ("no such column: DATA"), and its extended code: the connection's when
+    // the connection still holds that failure, else the one that Rollback
+    // kept, else ErrorText with code itself.
+    const char* FailureText(int code, int* extendedCode) const;
 
     sqlite3* Connection() const { return connection; }
 
 private:
     sqlite3* connection;
+    int keptCode;
+    int keptExtendedCode;
+    char keptText[256];
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "db/database_error.h"
 #include "file_names.h"
 #include "gpx/utc_time.h"
+#include "interruption.h"
 #include "output_file.h"
 #include "process_objects.h"
 #include "table_rows.h"
@@ -36,7 +37,7 @@ void WriteTrack(OutputFile& file, const uint8_t* data, int32_t length)
 {
     file.Write("<trk>\n<trkseg>\n");
     int32_t previousTime = 0;
-    for (int32_t offset = 0; length - offset >= kPointSize; offset += kPointSize) {
+    for (int32_t offset = 0; length - offset >= kPointSize && !Interrupted(); offset += kPointSize) {
         const uint8_t* point = data + offset;
         int32_t time = ReadInt32(point);
         // A jump of more than 2 seconds starts a new segment; a point with
@@ -77,7 +78,7 @@ int WriteTracks(OutputFile& file, const PtrList<RowInfo>& rows)
                "  xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
                "  xsi:schemaLocation=\"http://www.topografix.com/GPX/1/0 "
                "http://www.topografix.com/GPX/1/0/gpx.xsd\">\n");
-    for (int32_t i = 0; i < rows.Count(); ++i) {
+    for (int32_t i = 0; i < rows.Count() && !Interrupted(); ++i) {
         uint8_t* data = nullptr;
         int32_t length = 0;
         int code = database.ReadData(table, rows.At(i)->rowId, &data, &length);
@@ -89,6 +90,15 @@ int WriteTracks(OutputFile& file, const PtrList<RowInfo>& rows)
         delete[] data;
     }
     file.Write("</gpx>\n");
+    return 0;
+}
+
+// Ends the export after an interruption.
+int ReportInterrupted(OutputFile& file)
+{
+    file.Discard();
+    database.Rollback();
+    ReportInterruption("igo.gpx");
     return 0;
 }
 
@@ -105,18 +115,23 @@ int ExportTracks()
     }
     PtrList<RowInfo> rows;
     code = SelectAllRows(tableNames[TrackTable], &rows);
+    OutputFile file;
+    if (Interrupted())
+        return ReportInterrupted(file);
     if (code != 0) {
         database.Rollback();
         ReportDatabaseError(code);
         return 0;
     }
-    OutputFile file;
-    // Failing to open has never had a message.
     if (!file.Open(ResolveFileName("igo.gpx"))) {
         database.Rollback();
+        std::printf("Unable to write igo.gpx\n");
         return 0;
     }
+    // An interrupted write stops early; the file is then discarded.
     code = WriteTracks(file, rows);
+    if (Interrupted())
+        return ReportInterrupted(file);
     if (code == 0)
         code = database.Commit();
     else

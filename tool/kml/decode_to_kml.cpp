@@ -1,11 +1,14 @@
 #include "kml/decode_to_kml.h"
 
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "db/database_error.h"
 #include "file_names.h"
+#include "interruption.h"
 #include "output_file.h"
 #include "process_objects.h"
 #include "table_rows.h"
@@ -21,27 +24,78 @@ const int kOutOfMemory = 7;
 // has at most 255.
 const size_t kLocalTextUnits = 256;
 
+// The bytes at which a text's plain run stops: the terminating zero, markup
+// characters, CR, the control characters that XML cannot hold (tab and line
+// feed it can), and the lead byte of U+FFFE and U+FFFF. A table: strcspn
+// with a set this large is several times slower than with the markup
+// characters alone, and most texts hold none of these bytes.
+struct TextStopTable {
+    bool stops[256];
+    constexpr TextStopTable() : stops()
+    {
+        for (unsigned c = 0; c < 0x20; ++c)
+            stops[c] = c != '\t' && c != '\n';
+        stops[static_cast<unsigned char>('&')] = true;
+        stops[static_cast<unsigned char>('<')] = true;
+        stops[static_cast<unsigned char>('>')] = true;
+        stops[0xEF] = true;
+    }
+};
+
+constexpr TextStopTable kTextStops{};
+
+size_t PlainRun(const char* text)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (!kTextStops.stops[*p])
+        ++p;
+    return static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(text));
+}
+
+const char kReplacementCharacter[] = "\xEF\xBF\xBD";  // U+FFFD
+
 // Names and descriptions stand between tags: the characters that would end
 // or break the element are written as references, so that every KML reader,
-// the encoder of this tool included, reads the text back as it was.
-void WriteXmlText(OutputFile& file, const char* text)
+// the encoder of this tool included, reads the text back as it was. A CR is
+// a reference too: a reader turns a literal one into a line feed. Characters
+// that no XML document may hold, not even as references, are written as
+// U+FFFD and counted in replaced: one of them would make every XML reader
+// refuse the whole file.
+void WriteXmlText(OutputFile& file, const char* text, uint64_t& replaced)
 {
     for (;;) {
-        size_t run = std::strcspn(text, "&<>");
+        size_t run = PlainRun(text);
         file.Write(text, run);
         text += run;
-        switch (*text) {
+        unsigned char byte = static_cast<unsigned char>(*text);
+        switch (byte) {
         case '&': file.Write("&amp;", 5); break;
         case '<': file.Write("&lt;", 4); break;
         case '>': file.Write("&gt;", 4); break;
-        default: return;
+        case '\r': file.Write("&#13;", 5); break;
+        case 0: return;
+        case 0xEF:
+            // EF BF BE and EF BF BF are U+FFFE and U+FFFF; any other
+            // character with this lead byte is written as it is.
+            if (text[1] == '\xBF' && (text[2] == '\xBE' || text[2] == '\xBF')) {
+                file.Write(kReplacementCharacter, 3);
+                ++replaced;
+                text += 2;
+            } else {
+                file.Write(text, 1);
+            }
+            break;
+        default:
+            file.Write(kReplacementCharacter, 3);
+            ++replaced;
+            break;
         }
         ++text;
     }
 }
 
 // An absent text is written as the empty text.
-void WriteText(OutputFile& file, const char16_t* text)
+void WriteText(OutputFile& file, const char16_t* text, uint64_t& replaced)
 {
     size_t length = 0;
     if (text != nullptr)
@@ -50,7 +104,7 @@ void WriteText(OutputFile& file, const char16_t* text)
     if (length <= kLocalTextUnits) {
         char converted[3 * kLocalTextUnits + 1];
         Utf16ToUtf8Into(text, length, converted);
-        WriteXmlText(file, converted);
+        WriteXmlText(file, converted, replaced);
         return;
     }
     char* converted = Utf16ToUtf8(text);
@@ -58,16 +112,16 @@ void WriteText(OutputFile& file, const char16_t* text)
         file.Fail();
         return;
     }
-    WriteXmlText(file, converted);
+    WriteXmlText(file, converted, replaced);
     delete[] converted;
 }
 
-void WritePlacemark(OutputFile& file, const PoiLabel* label)
+void WritePlacemark(OutputFile& file, const PoiLabel* label, uint64_t& replaced)
 {
     file.Write("    <Placemark>\n      <name>");
-    WriteText(file, label->name);
+    WriteText(file, label->name, replaced);
     file.Write("</name>\n      <description>");
-    WriteText(file, label->description);
+    WriteText(file, label->description, replaced);
     file.Write("</description>\n      <Point>\n");
     // As "%.6f,%.6f" would write them, longitude first.
     static const char start[] = "        <coordinates>";
@@ -137,30 +191,32 @@ private:
 
 // The front end cuts this file at its first line that begins with "</Fold",
 // which must be the outer folder's closing line: every group folder's lines
-// are indented.
-void WriteKml(OutputFile& file)
+// are indented. Returns the number of characters written as U+FFFD.
+uint64_t WriteKml(OutputFile& file)
 {
+    uint64_t replaced = 0;
     file.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<kml xmlns=\"http://earth.google.com/kml/2.0\">\n"
                "<Folder>\n"
                "<name>iGO POI</name>\n");
     LabelsByGroup byGroup;
     bool indexed = byGroup.Build();
-    for (int32_t i = 0; i < groupList.Count(); ++i) {
+    for (int32_t i = 0; i < groupList.Count() && !Interrupted(); ++i) {
         file.Write("  <Folder>\n    <name>");
-        WriteText(file, groupList.At(i)->name);
+        WriteText(file, groupList.At(i)->name, replaced);
         file.Write("</name>\n");
         if (indexed) {
-            for (int32_t k = byGroup.Begin(i); k < byGroup.End(i); ++k)
-                WritePlacemark(file, labelList.At(byGroup.At(k)));
+            for (int32_t k = byGroup.Begin(i); k < byGroup.End(i) && !Interrupted(); ++k)
+                WritePlacemark(file, labelList.At(byGroup.At(k)), replaced);
         } else {
-            for (int32_t k = 0; k < labelList.Count(); ++k)
+            for (int32_t k = 0; k < labelList.Count() && !Interrupted(); ++k)
                 if (labelList.At(k)->groupIndex == i)
-                    WritePlacemark(file, labelList.At(k));
+                    WritePlacemark(file, labelList.At(k), replaced);
         }
         file.Write("  </Folder>\n");
     }
     file.Write("</Folder>\n</kml>\n");
+    return replaced;
 }
 
 // Both tables are read in one transaction, so that groups and labels come
@@ -184,7 +240,7 @@ int LoadPoiTables()
 
 namespace {
 
-int AddGroup(void*, int32_t rowId, const uint8_t* data, int32_t length)
+int AddGroup(void*, int64_t rowId, const uint8_t* data, int32_t length)
 {
     // A row without DATA still takes its place in the list, which is the
     // index that labels refer to; it reads as a group of zeros.
@@ -200,7 +256,7 @@ int AddGroup(void*, int32_t rowId, const uint8_t* data, int32_t length)
     return 0;
 }
 
-int AddLabel(void*, int32_t rowId, const uint8_t* data, int32_t length)
+int AddLabel(void*, int64_t rowId, const uint8_t* data, int32_t length)
 {
     // No DATA, no point: nothing could place it.
     if (length <= 0)
@@ -241,18 +297,31 @@ int LoadLabels()
 int DecodeToKml()
 {
     int code = LoadPoiTables();
+    if (Interrupted()) {
+        ReportInterruption("igo.kml");
+        return 0;
+    }
     if (code != 0) {
         ReportDatabaseError(code);
         return 0;
     }
     OutputFile file;
-    // Failing to open has never had a message.
-    if (!file.Open(ResolveFileName("igo.kml")))
+    if (!file.Open(ResolveFileName("igo.kml"))) {
+        std::printf("Unable to write igo.kml\n");
         return 0;
-    WriteKml(file);
+    }
+    // An interrupted write stops early; the file is then discarded.
+    uint64_t replaced = WriteKml(file);
+    if (Interrupted()) {
+        file.Discard();
+        ReportInterruption("igo.kml");
+        return 0;
+    }
     if (!file.Commit()) {
         std::printf("Unable to write igo.kml\n");
         return 0;
     }
+    if (replaced > 0)
+        std::printf("Replaced %" PRIu64 " characters that XML cannot hold with U+FFFD\n", replaced);
     return 1;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "file_names.h"
+#include "interruption.h"
 #include "kml/kml_walk.h"
 #include "kml/serialize_records.h"
 #include "process_objects.h"
@@ -18,7 +19,47 @@
 #define S_ISREG(mode) (((mode) & S_IFMT) == S_IFREG)
 #endif
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+enum class OpenResult { Opened, Missing, NotAFile };
+
+// Opens igo.kml for reading, refusing anything but a regular file before
+// reading from it: opening a named pipe waits for a writer that may never
+// come. On POSIX systems the open itself does not wait (O_NONBLOCK, which
+// changes nothing for the reads of a regular file), and the test is made on
+// what was opened, so the name cannot change in between.
+OpenResult OpenKmlFile(const std::string& name, FILE** file)
+{
+#ifdef _WIN32
+    struct stat info;
+    if (stat(name.c_str(), &info) != 0)
+        return OpenResult::Missing;
+    if (!S_ISREG(info.st_mode))
+        return OpenResult::NotAFile;
+    *file = std::fopen(name.c_str(), "rb");
+    return *file != nullptr ? OpenResult::Opened : OpenResult::Missing;
+#else
+    int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return OpenResult::Missing;
+    struct stat info;
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(descriptor);
+        return OpenResult::NotAFile;
+    }
+    *file = fdopen(descriptor, "rb");
+    if (*file == nullptr) {
+        close(descriptor);
+        return OpenResult::Missing;
+    }
+    return OpenResult::Opened;
+#endif
+}
 
 // The whole file in one read, into a new buffer with a zero byte after it.
 // Prints the failure and returns false.
@@ -69,7 +110,12 @@ int EncodeKmlText(char* text, size_t size)
     }
 
     XmlDocument document;
-    if (!document.Parse(text)) {
+    bool parsed = document.Parse(text);
+    if (Interrupted()) {
+        ReportInterruption("igo.db");
+        return 0;
+    }
+    if (!parsed) {
         std::printf("Parser error: %s\n", document.error);
         return 0;
     }
@@ -77,8 +123,14 @@ int EncodeKmlText(char* text, size_t size)
         std::printf("Parser error: no KML content\n");
         return 0;
     }
-    if (!EncodeContainer(FindContainer(document.root)))
+    if (RefusesFileWithoutPlacemarks(document.root))
         return 0;
+    // The walk stops without a message of its own when interrupted.
+    if (!EncodeContainer(FindContainer(document.root))) {
+        if (Interrupted())
+            ReportInterruption("igo.db");
+        return 0;
+    }
     // Emptying the tables is how a user clears them, with a file that holds no
     // placemark at all; a file whose placemarks all failed to become points
     // must not do the same by mistake.
@@ -92,19 +144,11 @@ int EncodeKmlText(char* text, size_t size)
 int EncodeFromKml()
 {
     std::string fileName = ResolveFileName("igo.kml");
-    FILE* file = std::fopen(fileName.c_str(), "rb");
-#ifdef _WIN32
-    // Windows does not open a directory as a file at all; one of that name is
-    // there, but not readable, as where it opens.
-    struct stat existing;
-    if (file == nullptr && stat(fileName.c_str(), &existing) == 0) {
-        std::printf("Unable to read igo.kml\n");
-        return 0;
-    }
-#endif
-    if (file == nullptr) {
-        std::printf("Unable to open igo.kml");
-        return 0;
+    FILE* file = nullptr;
+    switch (OpenKmlFile(fileName, &file)) {
+    case OpenResult::Opened: break;
+    case OpenResult::Missing: std::printf("Unable to open igo.kml"); return 0;
+    case OpenResult::NotAFile: std::printf("Unable to read igo.kml\n"); return 0;
     }
     char* text = nullptr;
     size_t size = 0;
@@ -112,6 +156,11 @@ int EncodeFromKml()
     std::fclose(file);
     if (!read)
         return 0;
+    if (Interrupted()) {
+        delete[] text;
+        ReportInterruption("igo.db");
+        return 0;
+    }
     int result = EncodeKmlText(text, size);
     delete[] text;
     return result;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "text/scan_float_c.h"
 
@@ -43,19 +44,26 @@ bool ScanNumber(const char* text, const char** end, float* value)
     return true;
 }
 
+// 256 itself is accepted: the decoder writes the largest stored value,
+// 2^31 - 1 units, as 256.000000, and what it writes must encode again.
 bool InRange(float degrees)
 {
     // Also false for NaN.
-    return std::fabs(degrees) < 256.0f;
+    return std::fabs(degrees) <= 256.0f;
 }
 
 }  // namespace
 
 int32_t ScaleCoordinate(float degrees)
 {
-    // Scaling by a power of two is exact in float; below 256 degrees the product
-    // stays below 2^31.
-    return static_cast<int32_t>(degrees * 8388608.0f);
+    // Scaling by a power of two is exact in float. Only +256 degrees, 2^31
+    // units, lies beyond the 32-bit range; it becomes the largest value.
+    float units = degrees * 8388608.0f;
+    if (units >= 2147483648.0f)
+        return INT32_MAX;
+    if (units <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(units);
 }
 
 CoordinatesResult ParseCoordinates(const char* text, int32_t* longitude, int32_t* latitude)

@@ -7,8 +7,7 @@ enum CoordinatesResult {
     CoordinatesOk = 0,
     // The text does not begin with two numbers separated by a comma.
     CoordinatesMalformed = 1,
-    // A longitude or latitude of magnitude 256 or more (or not a number): the
-    // scaled value would not fit 32 bits.
+    // A longitude or latitude of magnitude above 256 (or not a number).
     CoordinatesOutOfRange = 2,
 };
 
@@ -20,7 +19,8 @@ enum CoordinatesResult {
 // point, whatever the process locale. The outputs are written only on success.
 CoordinatesResult ParseCoordinates(const char* text, int32_t* longitude, int32_t* latitude);
 
-// A float of magnitude below 256 in units of 2^-23, truncated toward zero.
+// A float of magnitude up to 256 in units of 2^-23, truncated toward zero and
+// kept within the 32-bit range.
 int32_t ScaleCoordinate(float degrees);
 
 #endif

@@ -5,10 +5,14 @@
 #include <cstring>
 #include <new>
 
+#include "interruption.h"
 #include "kml/kml_coordinates.h"
+#include "kml/kml_local_names.h"
 #include "process_objects.h"
 #include "records/poi_text.h"
+#include "text/printable.h"
 #include "text/text_conversion.h"
+#include "xml/xml_char_class.h"
 
 namespace {
 
@@ -19,22 +23,17 @@ struct FolderGroup {
     int32_t index;   // position in groupList; -1 while no group is made
 };
 
-bool NameIs(const XmlNode* node, const char* name)
-{
-    return std::strcmp(node->name, name) == 0;
-}
-
 // KML has two kinds of container, and real files nest both.
 bool IsFolderLike(const XmlNode* node)
 {
-    return NameIs(node, "Folder") || NameIs(node, "Document");
+    return HasLocalName(node, "Folder") || HasLocalName(node, "Document");
 }
 
-// The text of the first child of that name; null when there is no such child
-// or it holds no text (an empty CDATA section counts as none).
+// The text of the first child of that local name; null when there is no
+// such child or it holds no text (an empty CDATA section counts as none).
 const char* ChildText(const XmlNode* node, const char* name)
 {
-    const XmlNode* child = node->FindChild(name);
+    const XmlNode* child = FindLocalChild(node, name);
     if (child == nullptr || child->value == nullptr || child->value[0] == '\0')
         return nullptr;
     return child->value;
@@ -66,48 +65,37 @@ bool CutToStoredLength(char16_t* text)
     return true;
 }
 
-// A UTF-16 name shown in a message, in UTF-8; "" when absent.
-class Printable {
-public:
-    explicit Printable(const char16_t* text) : converted(Utf16ToUtf8(text)) {}
-    ~Printable() { delete[] converted; }
-    Printable(const Printable&) = delete;
-    Printable& operator=(const Printable&) = delete;
-    const char* Text() const { return converted != nullptr ? converted : ""; }
-
-private:
-    char* converted;
-};
-
-const char* OrEmpty(const char* text)
-{
-    return text != nullptr ? text : "";
-}
-
-// A name from the file shown in a message, as a length in bytes: whole, up
-// to far more than a record keeps, but never the megabytes that a hostile
-// file can hold (the front end shows the tool's lines as they come).
-const int kShownNameCharacters = 1000;
-
-int ShownNameLength(const char* text)
-{
-    int length = 0;
-    int characters = 0;
-    for (; text[length] != '\0'; ++length) {
-        bool startsCharacter = (static_cast<unsigned char>(text[length]) & 0xC0) != 0x80;
-        if (startsCharacter && characters++ == kShownNameCharacters)
-            break;
-    }
-    return length;
-}
-
-// A coordinates text shown in a message: its first line, at most 64 bytes.
+// A coordinates text shown in a message: its first line, at most 64 bytes,
+// up to the first control character.
 int ShownLength(const char* text)
 {
     int length = 0;
-    while (length < 64 && static_cast<unsigned char>(text[length]) >= 0x20)
+    while (length < 64 && static_cast<unsigned char>(text[length]) >= 0x20 && text[length] != 0x7F)
         ++length;
     return length;
+}
+
+// A link shown in a message: without the white space around it, which is no
+// part of an address, and at most this many bytes, so that a long query
+// string cannot drown the advice that follows it.
+const size_t kShownHrefBytes = 200;
+
+// Copies href, trimmed and cut so, into shown (room for kShownHrefBytes + 1
+// bytes); a character that does not fit whole is left out.
+void CopyShownHref(const char* href, char* shown)
+{
+    while (XmlIs(*href, kXmlSpace))
+        ++href;
+    size_t length = std::strlen(href);
+    while (length > 0 && XmlIs(href[length - 1], kXmlSpace))
+        --length;
+    if (length > kShownHrefBytes) {
+        length = kShownHrefBytes;
+        while (length > 0 && (static_cast<unsigned char>(href[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    std::memcpy(shown, href, length);
+    shown[length] = '\0';
 }
 
 // "<enclosing>_<own>", own possibly absent, as a new text; null when memory
@@ -145,17 +133,73 @@ bool MakeGroup(FolderGroup* folder)
     return true;
 }
 
+// The coordinates text of the first Point, in document order, among the
+// children of a MultiGeometry and of the MultiGeometries nested in it, that
+// has one; null when none has. Files label a shape this way: a Point beside
+// the Polygon of a border, a capital beside its state.
+const char* MultiGeometryCoordinates(const XmlNode* multiGeometry)
+{
+    for (int32_t i = 0; i < multiGeometry->children.Count(); ++i) {
+        const XmlNode* child = multiGeometry->children.At(i);
+        const char* coordinates = nullptr;
+        if (HasLocalName(child, "Point"))
+            coordinates = ChildText(child, "coordinates");
+        else if (HasLocalName(child, "MultiGeometry"))
+            coordinates = MultiGeometryCoordinates(child);
+        if (coordinates != nullptr)
+            return coordinates;
+    }
+    return nullptr;
+}
+
+// A placemark's coordinates text: its Point child's when it has one (even an
+// empty one), else its MultiGeometry child's first; null when there is none.
+const char* PlacemarkCoordinates(const XmlNode* placemark)
+{
+    const XmlNode* point = FindLocalChild(placemark, "Point");
+    if (point != nullptr)
+        return ChildText(point, "coordinates");
+    const XmlNode* multiGeometry = FindLocalChild(placemark, "MultiGeometry");
+    return multiGeometry != nullptr ? MultiGeometryCoordinates(multiGeometry) : nullptr;
+}
+
+// The href of a NetworkLink: in its Link, or in its Url in KML 2.0 files.
+const char* LinkHref(const XmlNode* networkLink)
+{
+    static const char* const kHolders[] = {"Link", "Url"};
+    for (const char* holder : kHolders) {
+        const XmlNode* link = FindLocalChild(networkLink, holder);
+        const char* href = link != nullptr ? ChildText(link, "href") : nullptr;
+        if (href != nullptr)
+            return href;
+    }
+    return nullptr;
+}
+
+// The first href, in document order, of the NetworkLinks in and below node;
+// null when none has one.
+const char* FirstLinkHref(const XmlNode* node)
+{
+    if (HasLocalName(node, "NetworkLink"))
+        return LinkHref(node);
+    for (int32_t i = 0; i < node->children.Count(); ++i) {
+        const char* href = FirstLinkHref(node->children.At(i));
+        if (href != nullptr)
+            return href;
+    }
+    return nullptr;
+}
+
 // One placemark into one label of the folder's group. False stops the walk.
 bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
 {
     const char* nameText = ChildText(placemark, "name");
     const char* descriptionText = ChildText(placemark, "description");
-    const XmlNode* point = placemark->FindChild("Point");
-    const char* coordinates = point != nullptr ? ChildText(point, "coordinates") : nullptr;
+    const char* coordinates = PlacemarkCoordinates(placemark);
     if (coordinates == nullptr) {
         // A LineString, a Polygon or an empty Point: nothing this database can hold.
-        std::printf("Skipping placemark \"%.*s\" in folder \"%s\": no point coordinates\n",
-                    ShownNameLength(OrEmpty(nameText)), OrEmpty(nameText), Printable(folder->name).Text());
+        std::printf("Skipping placemark \"%s\" in folder \"%s\": no point coordinates\n", Printable(nameText).Text(),
+                    Printable(folder->name).Text());
         return true;
     }
 
@@ -163,10 +207,9 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
     int32_t latitude = 0;
     CoordinatesResult parsed = ParseCoordinates(coordinates, &longitude, &latitude);
     if (parsed != CoordinatesOk) {
-        std::printf("%s \"%.*s\" in placemark \"%.*s\" in folder \"%s\"; igo.db was not changed\n",
+        std::printf("%s \"%.*s\" in placemark \"%s\" in folder \"%s\"; igo.db was not changed\n",
                     parsed == CoordinatesOutOfRange ? "Coordinates out of range" : "Bad coordinates",
-                    ShownLength(coordinates), coordinates, ShownNameLength(OrEmpty(nameText)), OrEmpty(nameText),
-                    Printable(folder->name).Text());
+                    ShownLength(coordinates), coordinates, Printable(nameText).Text(), Printable(folder->name).Text());
         return false;
     }
 
@@ -188,11 +231,11 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
         return false;
     }
     if (CutToStoredLength(name))
-        std::printf("Placemark name cut to 254 UTF-16 units: \"%.*s\" in folder \"%s\"\n", ShownNameLength(nameText),
-                    nameText, Printable(folder->name).Text());
+        std::printf("Placemark name cut to 254 UTF-16 units: \"%s\" in folder \"%s\"\n", Printable(nameText).Text(),
+                    Printable(folder->name).Text());
     if (CutToStoredLength(description))
-        std::printf("Description cut to 254 UTF-16 units: placemark \"%.*s\" in folder \"%s\"\n",
-                    ShownNameLength(OrEmpty(nameText)), OrEmpty(nameText), Printable(folder->name).Text());
+        std::printf("Description cut to 254 UTF-16 units: placemark \"%s\" in folder \"%s\"\n",
+                    Printable(nameText).Text(), Printable(folder->name).Text());
     label->InitNew(folder->index, name, description, longitude, latitude);
     if (labelList.Add(label) < 0) {
         delete label;
@@ -207,8 +250,10 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
 bool EncodeChildren(XmlNode* node, FolderGroup* folder, const char16_t* enclosingForFolders)
 {
     for (int32_t i = 0; i < node->children.Count(); ++i) {
+        if (Interrupted())
+            return false;
         XmlNode* child = node->children.At(i);
-        if (NameIs(child, "Placemark")) {
+        if (HasLocalName(child, "Placemark")) {
             if (!EncodePlacemark(child, folder))
                 return false;
             // Nothing reads a placemark's elements again (the node itself
@@ -259,7 +304,7 @@ int EncodeContainer(XmlNode* container)
 int EncodeFolder(const char16_t* enclosingName, XmlNode* folder)
 {
     const char* nameText = ChildText(folder, "name");
-    std::printf("encoding %.*s...\n", ShownNameLength(OrEmpty(nameText)), OrEmpty(nameText));
+    std::printf("encoding %s...\n", Printable(nameText).Text());
     char16_t* name = nullptr;
     if (!ConvertText(nameText, &name)) {
         ReportOutOfMemory();
@@ -281,10 +326,29 @@ int EncodeFolder(const char16_t* enclosingName, XmlNode* folder)
 
 bool HoldsPlacemark(const XmlNode* node)
 {
-    if (NameIs(node, "Placemark"))
+    return FindLocalDescendant(node, "Placemark") != nullptr;
+}
+
+bool RefusesFileWithoutPlacemarks(const XmlNode* root)
+{
+    if (HoldsPlacemark(root))
+        return false;
+    // Old files and some exporters give their features elements of their own
+    // names with Point children.
+    if (FindLocalDescendant(root, "Point") != nullptr) {
+        std::printf("No placemarks to encode in igo.kml (points outside any Placemark); igo.db was not changed\n");
         return true;
-    for (int32_t i = 0; i < node->children.Count(); ++i)
-        if (HoldsPlacemark(node->children.At(i)))
-            return true;
+    }
+    // What web map makers give for "download KML": the real content is
+    // behind the link.
+    if (FindLocalDescendant(root, "NetworkLink") != nullptr) {
+        char shown[kShownHrefBytes + 1];
+        const char* href = FirstLinkHref(root);
+        CopyShownHref(href != nullptr ? href : "", shown);
+        std::printf("No points to encode in igo.kml: it only links to \"%s\"; download that file as igo.kml; igo.db "
+                    "was not changed\n",
+                    Printable(shown).Text());
+        return true;
+    }
     return false;
 }

@@ -7,7 +7,8 @@
 // are made when a folder's first usable placemark is met, so a nested folder
 // that comes before its parent's first placemark gets the lower index.
 // Both walks return 1 to go on and 0 when the command must stop (bad
-// coordinates, memory exhausted), after printing why.
+// coordinates, memory exhausted), after printing why; an interruption
+// (Interrupted()) stops them with 0 and nothing printed.
 
 // The element whose children are walked: the root's first child that is a
 // Document or a Folder, else the root itself.
@@ -24,5 +25,12 @@ int EncodeFolder(const char16_t* enclosingName, XmlNode* folder);
 
 // True when node or any element below it is a Placemark.
 bool HoldsPlacemark(const XmlNode* node);
+
+// A file without any Placemark gives no label. Such a file empties the POI
+// tables, which is how a user clears them, only when it holds no Point and no
+// NetworkLink either: then it has no points at all. Otherwise its points would
+// be lost, so this prints why nothing can be encoded (the first link's href
+// when the file only links to its content) and returns true.
+bool RefusesFileWithoutPlacemarks(const XmlNode* root);
 
 #endif

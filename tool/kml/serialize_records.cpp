@@ -5,11 +5,16 @@
 #include <cstring>
 
 #include "db/database_error.h"
+#include "interruption.h"
 #include "process_objects.h"
 #include "records/poi_group.h"
 #include "records/poi_label.h"
+#include "table_rows.h"
 
 namespace {
+
+// SQLITE_INTERRUPT, the result of a statement that an interruption stopped.
+const int kInterrupted = 9;
 
 // Every record's blob is far smaller (at most 1,068 bytes for a label).
 const int32_t kBlobBufferSize = 4096;
@@ -19,18 +24,16 @@ const char* GroupTable() { return tableNames[PoiGroupTable]; }
 const char* LabelTable() { return tableNames[PoiLabelTable]; }
 
 // A missing table is no failure: a new igo.db has none. Every other result
-// counts, so that a locked or unreadable database stops the rebuild.
+// counts, so that a locked or unreadable database, or a view in a table's
+// place, stops the rebuild.
 int DropPoiTables()
 {
-    PtrList<char> tables;
-    int code = database.ListTables(&tables);
-    if (code != 0)
-        return code;
     const char* const poiTables[2] = {GroupTable(), LabelTable()};
     for (const char* table : poiTables) {
-        if (tables.FindNoCase(table) == nullptr)
-            continue;
-        code = database.DropTable(table);
+        bool present = false;
+        int code = FindTable(table, &present);
+        if (code == 0 && present)
+            code = database.DropTable(table);
         if (code != 0)
             return code;
     }
@@ -50,6 +53,9 @@ int RebuildPoiTables()
         code = SerializeAllGroups();
     if (code == 0)
         code = SerializeAllPois();
+    // An interruption that came between two statements stopped none of them.
+    if (code == 0 && Interrupted())
+        code = kInterrupted;
     if (code == 0)
         code = database.Commit();
     return code;
@@ -116,6 +122,9 @@ template <typename Record>
 int SupplyRecord(void* user, int32_t index, NewRow* row)
 {
     InsertRun<Record>* run = static_cast<InsertRun<Record>*>(user);
+    // Between two rows no statement runs for the library to stop.
+    if (Interrupted())
+        return kInterrupted;
     int32_t i = run->first + index;
     if (run->progress && i != 0 && i % 1000 == 0)
         std::printf("SerializePoi(%d/%d)\n", i, run->list->Count());
@@ -155,6 +164,8 @@ int SerializeList(const PtrList<Record>& list, const char* table, bool progress,
         }
         if (progress && i != 0 && i % 1000 == 0)
             std::printf("SerializePoi(%d/%d)\n", i, count);
+        if (Interrupted())
+            return kInterrupted;
         int code = serializeOne(list.At(i));
         if (code != 0)
             return code;
@@ -180,8 +191,8 @@ int WritePoiTables()
     int code = RebuildPoiTables();
     if (code == 0)
         return 1;
-    // The library may already have rolled back (a full disk does); a rollback
-    // without a transaction then fails harmlessly.
+    // The library may already have rolled back (a full disk does); Rollback
+    // then does nothing.
     database.Rollback();
     // After an I/O error in the middle of writing (the file could not grow),
     // the library leaves pages of the new content in igo.db and restores the
@@ -190,6 +201,9 @@ int WritePoiTables()
     // to the device without its journal.
     PtrList<char> tables;
     database.ListTables(&tables);
-    ReportDatabaseError(code, "; igo.db was not changed");
+    if (Interrupted())
+        ReportInterruption("igo.db");
+    else
+        ReportDatabaseError(code, "; igo.db was not changed");
     return 0;
 }

@@ -29,7 +29,9 @@ public:
     uint8_t attrD = 0;
     uint32_t flags = 0;
     uint32_t attrB = 0;
-    int32_t rowId = 0;
+    // The row's ROWID, which SQLite lets grow past 32 bits; the blob's field
+    // holds only its low 32 bits.
+    int64_t rowId = 0;
     uint32_t attrC = 0;
     int32_t f2Value = 0;
     uint32_t attrA = 0;

@@ -30,7 +30,9 @@ public:
     int32_t identifier = 0;
     int32_t f2Value = 0;
     uint32_t attrA = 0;
-    int32_t rowId = 0;
+    // The row's ROWID, which SQLite lets grow past 32 bits; the blob's field
+    // holds only its low 32 bits.
+    int64_t rowId = 0;
     int32_t groupIndex = 0;
     uint32_t flags = 0;
     int32_t longitude = 0;  // units of 2^-23 degree, east positive

@@ -183,7 +183,15 @@ bool XmlParser::ReadCData(XmlNode* node)
     char* end = std::strstr(cursor, "]]>");
     if (end == nullptr)
         return Fail(kLessMissing);
-    node->value = NewCopy(cursor, static_cast<size_t>(end - cursor));
+    size_t rawLength = static_cast<size_t>(end - cursor);
+    if (std::memchr(cursor, '\r', rawLength) == nullptr) {
+        node->value = NewCopy(cursor, rawLength);
+    } else {
+        // Line ends are normalized in CDATA sections too.
+        node->value = new (std::nothrow) char[rawLength + 1];
+        if (node->value != nullptr)
+            node->value[CopyWithLineFeeds(cursor, end, node->value)] = '\0';
+    }
     if (node->value == nullptr)
         return Fail(kOutOfMemory);
     cursor = end + kCDataCloseLength;
@@ -213,7 +221,9 @@ bool XmlParser::ReadText(XmlNode* node)
         hasMarkup = true;
     }
     size_t rawLength = static_cast<size_t>(end - begin);
-    if (!hasMarkup && std::memchr(begin, '&', rawLength) == nullptr) {
+    bool plain = !hasMarkup && std::memchr(begin, '&', rawLength) == nullptr &&
+                 std::memchr(begin, '\r', rawLength) == nullptr;
+    if (plain) {
         node->value = NewCopy(begin, rawLength);
     } else {
         // Decoding only shortens, so the raw length is room enough.

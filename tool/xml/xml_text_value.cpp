@@ -95,6 +95,25 @@ const char* DecodeCharacterReference(const char* amp, const char* end, char* out
     return p + 1;
 }
 
+size_t CopyWithLineFeeds(const char* begin, const char* end, char* out)
+{
+    char* o = out;
+    const char* p = begin;
+    for (;;) {
+        const void* found = std::memchr(p, '\r', static_cast<size_t>(end - p));
+        const char* cr = found != nullptr ? static_cast<const char*>(found) : end;
+        std::memcpy(o, p, static_cast<size_t>(cr - p));
+        o += cr - p;
+        if (cr == end)
+            break;
+        *o++ = '\n';
+        p = cr + 1;
+        if (p != end && *p == '\n')
+            ++p;
+    }
+    return static_cast<size_t>(o - out);
+}
+
 size_t DecodeTextValue(const char* begin, const char* end, char* out)
 {
     char* o = out;
@@ -105,8 +124,9 @@ size_t DecodeTextValue(const char* begin, const char* end, char* out)
         while (p != pieceEnd) {
             const void* found = std::memchr(p, '&', static_cast<size_t>(pieceEnd - p));
             const char* amp = found != nullptr ? static_cast<const char*>(found) : pieceEnd;
-            std::memcpy(o, p, static_cast<size_t>(amp - p));
-            o += amp - p;
+            // No reference holds a CR, so the text between two is normalized
+            // on its own.
+            o += CopyWithLineFeeds(p, amp, o);
             p = amp;
             if (p == pieceEnd)
                 break;

@@ -4,7 +4,8 @@
 #include <cstddef>
 
 // Writes the value of the raw text [begin, end) to out and returns its length
-// (no terminator written). Character references become their characters;
+// (no terminator written). Line ends are normalized (CopyWithLineFeeds);
+// character references become their characters, so "&#13;" still gives a CR;
 // comments and document type declarations standing in the text are left out,
 // so the pieces around them join. The text must hold only complete ones (the
 // reader has scanned it before). The result is never longer than the raw
@@ -16,6 +17,12 @@ size_t DecodeTextValue(const char* begin, const char* end, char* out);
 // returned. Returns null when amp starts no reference that is decoded: a bare
 // "&", an unknown name, "&#0;", a surrogate, a code point above U+10FFFF. Such
 // an "&" stays as written, so hand-written files with a bare "&" keep working.
+// Copies [begin, end) to out with every CR LF pair and every CR alone
+// written as one LF, as XML asks of a reader before anything else, and
+// returns the length written (never more than the input's). Without this a
+// stored CR LF would come back with one more CR after every decode and encode.
+size_t CopyWithLineFeeds(const char* begin, const char* end, char* out);
+
 const char* DecodeCharacterReference(const char* amp, const char* end, char* out, size_t* written);
 
 #endif

@@ -17,6 +17,9 @@ private slots:
     void readsLinesByTheLineRules_data();
     void readsLinesByTheLineRules();
     void readsLinesAcrossBlockBoundaries();
+    void readsSavedTextAsSpreadsheetsWriteIt_data();
+    void readsSavedTextAsSpreadsheetsWriteIt();
+    void readsSavedTextAcrossBlockBoundaries();
     void missingFileReadsAsEmpty();
     void writesEveryLineWithCrLf();
     void writesLinesAcrossBlockBoundaries();
@@ -81,6 +84,81 @@ void TextFileTest::readsLinesAcrossBlockBoundaries()
     TextFile file;
     QVERIFY(file.OpenForReading("in.txt"));
     QCOMPARE(ReadAll(file), (Lines{first, longLine, "end"}));
+}
+
+static QByteArray Utf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const QChar unit : text) {
+        const char high = char(unit.unicode() >> 8);
+        const char low = char(unit.unicode() & 0xff);
+        bytes.append(bigEndian ? high : low);
+        bytes.append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
+void TextFileTest::readsSavedTextAsSpreadsheetsWriteIt_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Lines>("lines");
+
+    QTest::newRow("line feeds") << QByteArray("a\nb\n") << Lines{"a", "b"};
+    QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << Lines{"a", "b"};
+    QTest::newRow("cr only") << QByteArray("a\rb\rc") << Lines{"a", "b", "c"};
+    QTest::newRow("cr only, final line end") << QByteArray("a\rb\r") << Lines{"a", "b"};
+    QTest::newRow("mixed line ends") << QByteArray("a\rb\r\nc\nd") << Lines{"a", "b", "c", "d"};
+    QTest::newRow("cr cr lf: an empty line") << QByteArray("a\r\r\nb") << Lines{"a", "", "b"};
+    QTest::newRow("ctrl-z after a cr") << QByteArray("a\r\x1a" "b\r") << Lines{"a"};
+    QTest::newRow("zero bytes without a byte-order mark stay bytes")
+        << QByteArray("a\0b\n", 4) << Lines{QByteArray("a\0b", 3)};
+    const QString text = QString::fromUtf8("-8.6, 41.1, \"São\"\r\n-9, 38, \"Sé 😀\"\r\n");
+    QTest::newRow("utf-16 little-endian")
+        << QByteArray("\xff\xfe") + Utf16(text, false)
+        << Lines{"-8.6, 41.1, \"S\xc3\xa3o\"", "-9, 38, \"S\xc3\xa9 \xf0\x9f\x98\x80\""};
+    QTest::newRow("utf-16 big-endian")
+        << QByteArray("\xfe\xff") + Utf16(text, true)
+        << Lines{"-8.6, 41.1, \"S\xc3\xa3o\"", "-9, 38, \"S\xc3\xa9 \xf0\x9f\x98\x80\""};
+    QTest::newRow("utf-16 with cr only")
+        << QByteArray("\xff\xfe") + Utf16("a\rb\r", false) << Lines{"a", "b"};
+    QTest::newRow("utf-16, odd last byte dropped")
+        << QByteArray("\xff\xfe") + Utf16("ab", false) + "c" << Lines{"ab"};
+    QTest::newRow("utf-16 byte-order mark only") << QByteArray("\xfe\xff") << Lines{};
+}
+
+void TextFileTest::readsSavedTextAsSpreadsheetsWriteIt()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(Lines, lines);
+    WorkDir work;
+    WriteFileBytes("in.csv", content);
+    TextFile file;
+    QVERIFY(file.OpenSavedTextForReading("in.csv"));
+    QCOMPARE(ReadAll(file), lines);
+    file.Close();
+    QVERIFY(!file.Failed());
+}
+
+void TextFileTest::readsSavedTextAcrossBlockBoundaries()
+{
+    WorkDir work;
+    {
+        // A CR that ends the first block, its LF the first byte of the next.
+        const QByteArray first(65535, 'a');
+        WriteFileBytes("in.csv", first + "\r\nb\rc");
+        TextFile file;
+        QVERIFY(file.OpenSavedTextForReading("in.csv"));
+        QCOMPARE(ReadAll(file), (Lines{first, "b", "c"}));
+    }
+    {
+        // A surrogate pair split by the first block's end.
+        const QString first(32766, QLatin1Char('a'));
+        const QString emoji = QString::fromUtf8("😀");
+        WriteFileBytes("in.csv", QByteArray("\xff\xfe") + Utf16(first + emoji + "\rz", false));
+        TextFile file;
+        QVERIFY(file.OpenSavedTextForReading("in.csv"));
+        QCOMPARE(ReadAll(file), (Lines{first.toUtf8() + "\xf0\x9f\x98\x80", "z"}));
+    }
 }
 
 void TextFileTest::missingFileReadsAsEmpty()
@@ -149,6 +227,8 @@ void TextFileTest::aFailedBlockWriteShowsInFailed()
     std::signal(SIGXFSZ, oldHandler);
     QVERIFY(created);
     QVERIFY(file.Failed());
+    // The system's cause, for the message that the user sees.
+    QVERIFY(!file.FailureReason().isEmpty());
 #endif
 }
 

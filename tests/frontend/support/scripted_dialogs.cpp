@@ -66,3 +66,18 @@ QStringList ScriptedDialogs::Errors() const
 {
     return TextsOf(shown, Kind::Error);
 }
+
+QStringList ScriptedDialogs::Questions() const
+{
+    return TextsOf(shown, Kind::Question);
+}
+
+bool ScriptedDialogs::AskYesNo(const QString& text)
+{
+    shown.append({Kind::Question, QString(), text});
+    if (yesNoAnswers.isEmpty()) {
+        ++unansweredQuestions;
+        return false;
+    }
+    return yesNoAnswers.takeFirst();
+}

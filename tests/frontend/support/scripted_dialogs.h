@@ -13,7 +13,7 @@
 // the default). Everything shown is recorded in order.
 class ScriptedDialogs : public UserDialogs {
 public:
-    enum class Kind { Message, Input, Error, Wait };
+    enum class Kind { Message, Input, Error, Wait, Question };
     struct Shown {
         Kind kind;
         QString caption;  // Input: its caption; Wait: its label
@@ -22,21 +22,27 @@ public:
 
     void Type(const QString& answer) { answers.append({answer, false}); }
     void Cancel() { answers.append({QString(), true}); }
+    // The answers to AskYesNo, in order; with none left it answers "Não"
+    // and counts as unexpected.
+    void AnswerYesNo(bool yes) { yesNoAnswers.append(yes); }
 
     void ShowMessage(const QString& text) override;
     QString InputBox(const QString& caption, const QString& prompt,
                      const QString& defaultText) override;
     void ShowError(const QString& text) override;
     void WaitForTool(ToolRun& run, const QString& label, bool showOutput) override;
+    bool AskYesNo(const QString& text) override;
 
     QList<Shown> shown;
     // Texts of the messages, in order.
     QStringList Messages() const;
     QStringList Prompts() const;
     QStringList Errors() const;
+    QStringList Questions() const;
     // The tool output shown while waiting with showOutput.
     QStringList toolOutput;
     int unansweredInputs = 0;
+    int unansweredQuestions = 0;
     // Called with the text of each message while it is shown.
     std::function<void(const QString&)> onMessage;
     int answersLeft() const { return int(answers.size()); }
@@ -47,6 +53,7 @@ private:
         bool cancel;
     };
     QList<Answer> answers;
+    QList<bool> yesNoAnswers;
 };
 
 #endif
