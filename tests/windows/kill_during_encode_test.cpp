@@ -18,18 +18,6 @@ namespace {
 const int kOldLabels = 300;
 const int kNewLabels = 20000;
 
-std::string Placemarks(const std::string& prefix, int count)
-{
-    std::string folders;
-    for (int folder = 0; folder < 10; ++folder) {
-        std::string placemarks;
-        for (int i = folder; i < count; i += 10)
-            placemarks += KmlPlacemark(prefix + " " + std::to_string(i), std::to_string(i % 170) + ".25,38.5,0");
-        folders += KmlFolder(prefix + " folder " + std::to_string(folder), placemarks);
-    }
-    return KmlFile(folders);
-}
-
 // Runs one statement that gives one text; "" when it fails.
 std::string QueryText(const std::string& path, const char* sql)
 {
@@ -62,11 +50,11 @@ void Execute(const std::string& path, const char* sql)
 TEST(WindowsKill, AKillDuringAnEncodeLeavesTheOldOrTheNewTables)
 {
     TempDir base(false);
-    WriteFileBytes(base.File("igo.kml"), Placemarks("old", kOldLabels));
+    WriteFileBytes(base.File("igo.kml"), KmlOfPlacemarks("old", kOldLabels));
     ASSERT_EQ(RunTool({"e"}, base.Path()).exitCode, 0);
     Execute(base.File("igo.db"), "CREATE TABLE OTHER_V1 (K TEXT, V BLOB); INSERT INTO OTHER_V1 VALUES ('a', X'00FF');");
     const std::string oldDatabase = ReadFileBytes(base.File("igo.db"));
-    const std::string newKml = Placemarks("new", kNewLabels);
+    const std::string newKml = KmlOfPlacemarks("new", kNewLabels);
 
     struct Moment {
         const char* after;  // the output that the kill waits for; "" for none

@@ -21,4 +21,18 @@ inline std::string KmlFile(const std::string& folders)
            "<Folder><name>iGO POI</name>\n" + folders + "</Folder>\n</kml>\n";
 }
 
+// count placemarks named "<prefix> <i>" in ten folders "<prefix> folder <k>",
+// placemark i in folder i % 10.
+inline std::string KmlOfPlacemarks(const std::string& prefix, int count)
+{
+    std::string folders;
+    for (int folder = 0; folder < 10; ++folder) {
+        std::string placemarks;
+        for (int i = folder; i < count; i += 10)
+            placemarks += KmlPlacemark(prefix + " " + std::to_string(i), std::to_string(i % 170) + ".25,38.5,0");
+        folders += KmlFolder(prefix + " folder " + std::to_string(folder), placemarks);
+    }
+    return KmlFile(folders);
+}
+
 #endif

@@ -57,6 +57,11 @@ bool ToolProcess::ReadUntil(const std::string& text)
     return true;
 }
 
+bool ToolProcess::Running() const
+{
+    return WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+}
+
 void ToolProcess::Kill()
 {
     TerminateProcess(process, 255);

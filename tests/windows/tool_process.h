@@ -22,6 +22,8 @@ public:
     bool Start(const std::string& program, const std::string& commandLine, const std::string& directory);
     // Reads the output until it holds text; false when the output ended first.
     bool ReadUntil(const std::string& text);
+    // Whether the process has not ended yet.
+    bool Running() const;
     // Ends the process at once, as Task Manager's "End task" does, and waits
     // until it is gone.
     void Kill();
