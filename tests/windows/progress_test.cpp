@@ -11,8 +11,8 @@
 // The front end shows the encoder's progress lines as they come: the first
 // line must arrive while the encode still has most of its work before it.
 // Windows' C runtime buffers a pipe fully even when asked for line buffering,
-// which would hold them all back to the end (wine's runtime does buffer by
-// lines, so under wine this shows the lines coming, not that fault).
+// which would hold them all back to the end (under wine they come early with
+// line buffering too, so there this shows the lines coming, not that fault).
 TEST(WindowsProgress, LinesReachAPipeWhileTheEncodeRuns)
 {
     const int labels = 50000;
