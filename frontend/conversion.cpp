@@ -1,8 +1,13 @@
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include "csv_line.h"
 #include "form1.h"
+#include "kml_count.h"
 #include "kml_text.h"
+#include "platform/busy_cursor.h"
+#include "platform/file_names.h"
 #include "platform/tool_run.h"
 #include "platform/user_dialogs.h"
 #include "texts.h"
@@ -23,6 +28,20 @@ const char* const KmlHeader[] = {
     "    <name>Unnamed</name>",
     "  </Folder>",
 };
+
+QString CountText(int count, const char* one, const char* many)
+{
+    return count == 1 ? QString::fromUtf8(one) : QString::fromUtf8(many).arg(count);
+}
+
+// The success message's second line: what the database holds now, and where.
+QString DatabaseContent(const KmlCount& count)
+{
+    const QString database = QDir::current().absoluteFilePath(QFile::decodeName(ResolveFileName("igo.db")));
+    return QString::fromUtf8(DatabaseContentLine)
+        .arg(CountText(count.Groups(), OneGroup, GroupCount), CountText(count.Points(), OnePoint, PointCount),
+             QDir::toNativeSeparators(database));
+}
 
 }  // namespace
 
@@ -59,6 +78,7 @@ void TForm1::Button1Click()
 {
     if (CategoryCount == 0)
         return;
+    BusyCursor writing;
 
     // In update mode the file is the decoded database cut open at its end;
     // its groups stay first and the categories follow them.
@@ -103,6 +123,7 @@ void TForm1::Button1Click()
     KmlFile.WriteLine("</Folder>");
     KmlFile.WriteLine("</kml>");
     KmlFile.Close();
+    writing.End();
 
     if (skippedCount > 0) {
         QStringList lines{QString::fromUtf8(SkippedLinesMessage).arg(skippedCount)};
@@ -116,11 +137,25 @@ void TForm1::Button1Click()
 
 void TForm1::RunEncoder()
 {
+    // The file is complete now: what it holds is what the tool is given.
+    KmlCount count;
+    {
+        const BusyCursor counting;
+        count.CountFile(KmlFileName);
+    }
     ToolRun encoder(toolProgram, QStringLiteral("e"));
-    encoder.Start();
+    connect(&encoder, &ToolRun::lineRead, this, [&count](const QString& line) { count.TakeToolLine(line); });
+    if (!encoder.Start()) {
+        dialogs.ShowMessage(QString::fromUtf8(ToolNotFoundMessage));
+        return;
+    }
     dialogs.WaitForTool(encoder, QString::fromUtf8(ConvertButtonHint), true);
     if (encoder.Succeeded()) {
-        dialogs.ShowMessage(QString::fromUtf8(SuccessMessage));
+        dialogs.ShowMessage(QString::fromUtf8(SuccessMessage) + QLatin1Char('\n') + DatabaseContent(count));
+        return;
+    }
+    if (encoder.WasStopped()) {
+        dialogs.ShowMessage(QString::fromUtf8(CancelledMessage));
         return;
     }
     QString message = QString::fromUtf8(ConversionFailedMessage);

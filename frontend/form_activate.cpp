@@ -1,10 +1,28 @@
 #include <QLabel>
 
 #include "form1.h"
+#include "platform/busy_cursor.h"
 #include "platform/quiet_files.h"
 #include "platform/tool_run.h"
 #include "platform/user_dialogs.h"
 #include "texts.h"
+
+namespace {
+
+// Why the decoder gave no file to cut: stopped by the user, or failed with
+// the reason it printed last.
+QString DecodeFailure(const ToolRun& decoder)
+{
+    if (decoder.WasStopped())
+        return QString::fromUtf8(CancelledMessage);
+    QString message = QString::fromUtf8(DecodeFailedMessage);
+    const QString lastLine = decoder.LastOutputLine();
+    if (!lastLine.isEmpty())
+        message += QLatin1Char('\n') + lastLine;
+    return message;
+}
+
+}  // namespace
 
 void TForm1::FormActivate()
 {
@@ -14,17 +32,23 @@ void TForm1::FormActivate()
     if (FilePresent("igo.db")) {
         UpdateMode = 1;
         ToolRun decoder(toolProgram, QStringLiteral("d"));
-        decoder.Start();
+        if (!decoder.Start()) {
+            dialogs.ShowMessage(QString::fromUtf8(ToolNotFoundMessage));
+            close();
+            return;
+        }
         dialogs.ShowMessage(QString::fromUtf8(UpdatingMessage));
         dialogs.WaitForTool(decoder, QString::fromUtf8(UpdatingMessage), false);
         // Cutting a stale or empty igo.kml would have the encoder write it
         // over the database, and every point stored there would be lost.
         if (!decoder.Succeeded()) {
-            dialogs.ShowMessage(QString::fromUtf8(DecodeFailedMessage));
+            dialogs.ShowMessage(DecodeFailure(decoder));
             close();
             return;
         }
+        BusyCursor cutting;
         TrimDecodedKml();
+        cutting.End();
         dialogs.ShowMessage(QString::fromUtf8(UpdateModeMessage));
     }
     Panel1->setText(QString::fromUtf8(UpdateMode == 1 ? PanelUpdateCaption : PanelNewDatabaseCaption));

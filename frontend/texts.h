@@ -47,4 +47,20 @@ inline constexpr char SuccessMessage[] = "TERMINOU COM ÊXITO. PRESSIONE OK PARA
 inline constexpr char ConversionFailedMessage[] =
     "A conversão falhou. A base de dados \"iGO.db\" não foi alterada.";
 
+// The converter cannot be run at all.
+inline constexpr char ToolNotFoundMessage[] =
+    "Não foi encontrado o conversor \"lumtra\" (procurado junto do Farovi e no PATH). O programa vai encerrar.";
+// The progress dialog. %1 and %2: points written so far and in all.
+inline constexpr char CancelButtonCaption[] = "Cancelar";
+inline constexpr char PointsWrittenLine[] = "A gravar os pontos: %1 de %2";
+inline constexpr char CancelledMessage[] =
+    "A conversão foi cancelada. A base de dados \"iGO.db\" não foi alterada.";
+// The line under the success message. %1 and %2: the counts as below; %3: the
+// database's full path.
+inline constexpr char DatabaseContentLine[] = "A base de dados tem agora %1 e %2: \"%3\"";
+inline constexpr char OneGroup[] = "1 grupo";
+inline constexpr char GroupCount[] = "%1 grupos";
+inline constexpr char OnePoint[] = "1 ponto";
+inline constexpr char PointCount[] = "%1 pontos";
+
 #endif

@@ -120,7 +120,7 @@ void FrontendFaultsTest::aHangingEncoderIsNeverReportedAsSuccess()
     QVERIFY(!messagesWhileHanging.isEmpty());
     QCOMPARE(messagesWhileHanging.last(), Text(Expected::KmlWrittenMessage));
     const QStringList messages = dialogs.Messages();
-    QVERIFY(!messages.contains(Text(Expected::SuccessMessage)));
+    QVERIFY(!messages.last().startsWith(Text(Expected::SuccessMessage)));
     QCOMPARE(messages.last(), Text(Expected::ConversionFailedMessage) + "\nencoding Praias...");
     QVERIFY(!form.isVisible());
 }
@@ -143,7 +143,8 @@ void FrontendFaultsTest::aHangingDecoderEndsTheProgramWithoutCuttingTheFile()
     QVERIFY(ShowAndActivate(form));
 
     QVERIFY(killed);
-    QCOMPARE(dialogs.Messages(), (QStringList{Text(Expected::UpdatingMessage), Text(Expected::DecodeFailedMessage)}));
+    QCOMPARE(dialogs.Messages(), (QStringList{Text(Expected::UpdatingMessage),
+                                              Text(Expected::DecodeFailedMessage) + "\nencoding Praias..."}));
     QCOMPARE(ReadFileBytes("igo.kml"), stale);
     QCOMPARE(ReadFileBytes("igo.db"), QByteArray("database"));
     QVERIFY(!form.isVisible());
@@ -166,7 +167,7 @@ void FrontendFaultsTest::aCategoryOf100000PointsConverts()
     form.SetToolProgram(ToolPath());
     QVERIFY(ShowAndActivate(form));
     EnterAndConvert(form, dialogs, {"Pontos"});
-    QCOMPARE(dialogs.Messages().last(), Text(Expected::SuccessMessage));
+    QCOMPARE(dialogs.Messages().last(), Expected::SuccessWithContent(1, points));
     QVERIFY(dialogs.toolOutput.contains(QString("SerializePoi(99000/%1)").arg(points)));
 
     QProcess tool;

@@ -124,7 +124,7 @@ void ConversionTest::newDatabaseFileIsTheHeaderThenTheCategories()
     QCOMPARE(ReadFileBytes("commands.txt"), QByteArray("e\n"));
     QVERIFY(!encoderRanBeforeOk);
     QCOMPARE(MessagesAfterEntry(dialogs), (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage),
-                                                       QString::fromUtf8(Expected::SuccessMessage)}));
+                                                       Expected::SuccessWithContent(1, 1)}));
     const int waits = int(std::count_if(dialogs.shown.begin(), dialogs.shown.end(),
                                         [](const auto& shown) { return shown.kind == Kind::Wait; }));
     QCOMPARE(waits, 1);
@@ -161,7 +161,7 @@ void ConversionTest::updateModeAppendsAfterTheDatabaseGroups()
     QCOMPARE(ReadFileBytes("encoded.kml"), expected);
     QVERIFY(!DirectoryEntries().contains("iGO.kml"));
     QCOMPARE(ReadFileBytes("commands.txt"), QByteArray("d\ne\n"));
-    QCOMPARE(MessagesAfterEntry(dialogs).last(), QString::fromUtf8(Expected::SuccessMessage));
+    QCOMPARE(MessagesAfterEntry(dialogs).last(), Expected::SuccessWithContent(2, 2));
 }
 
 void ConversionTest::csvLinesBecomePlacemarksInFileOrder()
@@ -247,7 +247,7 @@ void ConversionTest::linesOutsideTheLayoutAreSkippedAndReported()
         report.append(QString::fromUtf8("Miradouros São.csv, linha %1").arg(line));
     QCOMPARE(MessagesAfterEntry(dialogs),
              (QStringList{report.join('\n'), QString::fromUtf8(Expected::KmlWrittenMessage),
-                          QString::fromUtf8(Expected::SuccessMessage)}));
+                          Expected::SuccessWithContent(1, 2)}));
     const QByteArray expected = Header + FolderStart("Praias") + Placemark("A", "-8.6,41.1") +
                                 Placemark("B", "-8.6,41.1") + FolderEnd +
                                 FolderStart("Miradouros S\xc3\xa3o") + FolderEnd + End;
@@ -308,7 +308,7 @@ void ConversionTest::aFailedEncodingIsNeverReportedAsSuccess_data()
     const QString message = QString::fromUtf8(Expected::ConversionFailedMessage);
     QTest::newRow("encoder fails") << QByteArray("1") << message + "\nencoding Praias...";
     QTest::newRow("encoder killed") << QByteArray("137") << message + "\nencoding Praias...";
-    QTest::newRow("no encoder") << QByteArray() << message;
+    QTest::newRow("no encoder") << QByteArray() << QString::fromUtf8(Expected::ToolNotFoundMessage);
 }
 
 void ConversionTest::aFailedEncodingIsNeverReportedAsSuccess()

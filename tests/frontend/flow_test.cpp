@@ -177,7 +177,7 @@ void FlowTest::newDatabaseThenUpdateKeepsEveryGroup()
     RunFarovi(first, {"Praias", "Miradouros"});
     QCOMPARE(first.Messages(), (QStringList{Text(Expected::NamingRuleMessage),
                                             Text(Expected::KmlWrittenMessage),
-                                            Text(Expected::SuccessMessage)}));
+                                            Expected::SuccessWithContent(2, 5)}));
     QVERIFY(FileExists("igo.db"));
     bool decoded = false;
     COMPARE_GROUPS(ReadBackDatabase(&decoded), (QList<Group>{{"Praias", Praias}, {"Miradouros", Miradouros}}));
@@ -189,7 +189,7 @@ void FlowTest::newDatabaseThenUpdateKeepsEveryGroup()
                                              Text(Expected::UpdateModeMessage),
                                              Text(Expected::NamingRuleMessage),
                                              Text(Expected::KmlWrittenMessage),
-                                             Text(Expected::SuccessMessage)}));
+                                             Expected::SuccessWithContent(3, 6)}));
     COMPARE_GROUPS(ReadBackDatabase(&decoded),
                    (QList<Group>{{"Praias", Praias}, {"Miradouros", Miradouros}, {"Museus", Museus}}));
     QVERIFY(decoded);
@@ -209,7 +209,10 @@ void FlowTest::theShippedSamplesConvert()
     QVERIFY(categories.size() >= 2);
     ScriptedDialogs dialogs;
     RunFarovi(dialogs, categories);
-    QCOMPARE(dialogs.Messages().last(), Text(Expected::SuccessMessage));
+    int points = 0;
+    for (const int count : lineCounts)
+        points += count;
+    QCOMPARE(dialogs.Messages().last(), Expected::SuccessWithContent(int(categories.size()), points));
     bool decoded = false;
     const QList<Group> groups = ReadBackDatabase(&decoded);
     QVERIFY(decoded);
@@ -227,7 +230,7 @@ void FlowTest::markupInNamesReachesTheDatabaseIntact()
     WriteFileBytes("Bar & <Sol>.csv", CsvOf(points).replace("\"Sol\"", "'Sol'"));
     ScriptedDialogs dialogs;
     RunFarovi(dialogs, {"Bar & <Sol>"});
-    QCOMPARE(dialogs.Messages().last(), Text(Expected::SuccessMessage));
+    QCOMPARE(dialogs.Messages().last(), Expected::SuccessWithContent(1, 1));
     bool decoded = false;
     COMPARE_GROUPS(ReadBackDatabase(&decoded),
                    (QList<Group>{{"Bar & <Sol>", {{QString::fromUtf8("Café & <Mar> 'Sol'"), -8.6, 41.1}}}}));
@@ -240,14 +243,14 @@ void FlowTest::aFailedEncodingLeavesTheDatabaseUnchanged()
     WriteFileBytes("Erros.csv", "-8.6, 41.1, \"Bom\"\r\nabc, 41.1, \"Mau\"\r\n");
     ScriptedDialogs first;
     RunFarovi(first, {"Praias"});
-    QCOMPARE(first.Messages().last(), Text(Expected::SuccessMessage));
+    QCOMPARE(first.Messages().last(), Expected::SuccessWithContent(1, 2));
     const QByteArray database = ReadFileBytes("igo.db");
     QVERIFY(!database.isEmpty());
 
     ScriptedDialogs second;
     RunFarovi(second, {"Erros"});
     const QStringList messages = second.Messages();
-    QVERIFY(!messages.contains(Text(Expected::SuccessMessage)));
+    QVERIFY(!messages.last().startsWith(Text(Expected::SuccessMessage)));
     const QStringList failure = messages.last().split('\n');
     QCOMPARE(failure.size(), 2);
     QCOMPARE(failure[0], Text(Expected::ConversionFailedMessage));
@@ -267,8 +270,10 @@ void FlowTest::anUnreadableDatabaseEndsTheProgramUntouched()
     form.SetToolProgram(ToolPath());
     QVERIFY(ShowAndActivate(form));
     QVERIFY(!form.isVisible());
-    QCOMPARE(dialogs.Messages(),
-             (QStringList{Text(Expected::UpdatingMessage), Text(Expected::DecodeFailedMessage)}));
+    // The tool's reason under the message.
+    QCOMPARE(dialogs.Messages(), (QStringList{Text(Expected::UpdatingMessage),
+                                              Text(Expected::DecodeFailedMessage) +
+                                                  "\nDatabase error: file is not a database (code 26)"}));
     QCOMPARE(ReadFileBytes("igo.db"), garbage);
     QCOMPARE(ReadFileBytes("igo.kml"), QByteArray("<kml>\r\n<Folder>\r\n</Folder>\r\n</kml>\r\n"));
 }
@@ -299,7 +304,7 @@ void FlowTest::aWholeRunThroughTheRealDialogs()
                                            "Farovi", "Farovi"}));
     QCOMPARE(rule, Text(Expected::NamingRuleMessage));
     QCOMPARE(written, Text(Expected::KmlWrittenMessage));
-    QCOMPARE(result, Text(Expected::SuccessMessage));
+    QCOMPARE(result, Expected::SuccessWithContent(1, 2));
     QVERIFY(!form.isVisible());
     bool decoded = false;
     COMPARE_GROUPS(ReadBackDatabase(&decoded), (QList<Group>{{"Praias", Praias}}));
