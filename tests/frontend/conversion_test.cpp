@@ -92,6 +92,8 @@ private slots:
     void convertDoesNothingWithoutCategories();
     void aFailedEncodingIsNeverReportedAsSuccess_data();
     void aFailedEncodingIsNeverReportedAsSuccess();
+    void theResultCountsWhatTheToolKept_data();
+    void theResultCountsWhatTheToolKept();
 };
 
 void ConversionTest::initTestCase()
@@ -330,6 +332,52 @@ void ConversionTest::aFailedEncodingIsNeverReportedAsSuccess()
     QCOMPARE(MessagesAfterEntry(dialogs),
              (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage), failure}));
     QVERIFY(!form.isVisible());
+}
+
+void ConversionTest::theResultCountsWhatTheToolKept_data()
+{
+    QTest::addColumn<QByteArray>("toolOutput");
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<int>("points");
+    QTest::newRow("nothing skipped") << QByteArray("encoding Praias...\n") << 3 << 4;
+    QTest::newRow("one point skipped")
+        << QByteArray("Skipping placemark \"Ponto B\" in folder \"Praias\": no point coordinates\n") << 3 << 3;
+    // Its name in the KML is escaped; the tool prints it as it is.
+    QTest::newRow("a whole group skipped")
+        << QByteArray("Skipping placemark \"Sol\" in folder \"Bar & <Sol>\": no point coordinates\n") << 2 << 3;
+    QTest::newRow("a group of the database skipped")
+        << QByteArray("Skipping placemark \"Rocha\" in folder \"Antigos\": no point coordinates\n") << 2 << 3;
+}
+
+// The line under the success message counts the groups and points of the
+// file handed to the tool (the database's part included), less what the
+// tool said it skipped; a folder without placemarks makes no group.
+void ConversionTest::theResultCountsWhatTheToolKept()
+{
+    QFETCH(QByteArray, toolOutput);
+    QFETCH(int, groups);
+    QFETCH(int, points);
+    WorkDir work;
+    WriteFileBytes("skipped.txt", toolOutput);
+    WriteScript(work.File("fake"), "case \"$1\" in\n"
+                                   "d) cp decoded.kml igo.kml ;;\n"
+                                   "e) cat skipped.txt ;;\n"
+                                   "esac\n");
+    WriteFileBytes("decoded.kml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                  "<kml xmlns=\"http://earth.google.com/kml/2.0\">\r\n"
+                                  "<Folder>\r\n<name>iGO POI</name>\r\n" +
+                                      FolderStart("Antigos") + Placemark("Rocha", "-8.5,37.1") + FolderEnd +
+                                      FolderStart("Vazio") + FolderEnd + End);
+    WriteFileBytes("igo.db", "database");
+    WriteFileBytes("Praias.csv", "-8.6, 41.1, \"Ponto A\"\r\n-8.6, 41.2, \"Ponto B\"\r\n");
+    WriteFileBytes("Bar & <Sol>.csv", "-8.6, 41.3, \"Sol\"\r\n");
+    WriteFileBytes("Nada.csv", "");
+    ScriptedDialogs dialogs;
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    EnterAndConvert(form, dialogs, {"Praias", "Bar & <Sol>", "Nada"});
+    QCOMPARE(MessagesAfterEntry(dialogs).last(), Expected::SuccessWithContent(groups, points));
 }
 
 QTEST_MAIN(ConversionTest)

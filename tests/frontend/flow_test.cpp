@@ -5,6 +5,11 @@
 #include <QProcess>
 #include <QPushButton>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "form1.h"
 #include "form_start.h"
 #include "modal_answerer.h"
@@ -61,12 +66,12 @@ QString Between(const QByteArray& line, const char* open, const char* close)
 QList<Group> ReadBackDatabase(bool* decoded)
 {
     QProcess tool;
-    tool.setWorkingDirectory(QDir::currentPath());
     tool.start(ToolPath(), {"d"});
     *decoded = tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit &&
                tool.exitCode() == 0;
     QList<Group> groups;
-    QFile kml(QDir::current().entryList({"igo.kml"}, QDir::Files).value(0, "igo.kml"));
+    // Relative to ".", which works also where the directory's name has no text form.
+    QFile kml(QDir(QStringLiteral(".")).entryList({"igo.kml"}, QDir::Files).value(0, "igo.kml"));
     if (!kml.open(QIODevice::ReadOnly))
         return groups;
     for (const QByteArray& line : CrLfLines(kml.readAll())) {
@@ -157,6 +162,7 @@ private slots:
     void aFailedEncodingLeavesTheDatabaseUnchanged();
     void anUnreadableDatabaseEndsTheProgramUntouched();
     void aWholeRunThroughTheRealDialogs();
+    void aFolderWhoseNameIsNotTextConverts();
 };
 
 void FlowTest::initTestCase()
@@ -308,6 +314,34 @@ void FlowTest::aWholeRunThroughTheRealDialogs()
     QVERIFY(!form.isVisible());
     bool decoded = false;
     COMPARE_GROUPS(ReadBackDatabase(&decoded), (QList<Group>{{"Praias", Praias}}));
+}
+
+// A folder unpacked from another system, its name in Latin-1 (no UTF-8):
+// the tool runs there all the same, and the database is made there.
+void FlowTest::aFolderWhoseNameIsNotTextConverts()
+{
+#ifdef _WIN32
+    QSKIP("file names are text on Windows");
+#else
+    WorkDir work;
+    const QByteArray folder = "POIs de Bel\xe9m";
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    QCOMPARE(::chdir(folder.constData()), 0);
+    WriteFileBytes("Praias.csv", CsvOf(Praias));
+    ScriptedDialogs dialogs;
+    RunFarovi(dialogs, {"Praias"});
+    bool decoded = false;
+    const QList<Group> groups = ReadBackDatabase(&decoded);
+    const QStringList messages = dialogs.Messages();
+    const QString expected = Expected::SuccessWithContent(1, 2);
+    for (const char* name : {"Praias.csv", "igo.db", "igo.kml", "iGO.kml"})
+        ::unlink(name);
+    QCOMPARE(::chdir(".."), 0);
+    ::rmdir(folder.constData());
+    QCOMPARE(messages.last(), expected);
+    QVERIFY(decoded);
+    COMPARE_GROUPS(groups, (QList<Group>{{"Praias", Praias}}));
+#endif
 }
 
 QTEST_MAIN(FlowTest)
