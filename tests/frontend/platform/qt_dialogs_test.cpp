@@ -11,6 +11,7 @@
 
 #include "modal_answerer.h"
 #include "platform/qt_dialogs.h"
+#include "platform/qt_translations.h"
 #include "platform/tool_run.h"
 #include "work_dir.h"
 
@@ -36,6 +37,8 @@ private slots:
 void QtDialogsTest::initTestCase()
 {
     QApplication::setApplicationName("Farovi");
+    // As the program does at its start: Qt's buttons speak Portuguese.
+    QVERIFY2(InstallQtTranslations(*qApp), "Qt's Portuguese translations are not installed");
 }
 
 void QtDialogsTest::messagesHaveTheTitleNoIconAndOneOkButton_data()
@@ -92,7 +95,7 @@ void QtDialogsTest::inputBoxYieldsTheTypedTextOnOk()
         const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
         QCOMPARE(buttons.size(), 2);
         for (QPushButton* button : buttons) {
-            QVERIFY(button->text() == "OK" || button->text() == "Cancel");
+            QVERIFY(button->text() == "OK" || button->text() == "Cancelar");
             QCOMPARE(button->isDefault(), button->text() == "OK");
         }
         checked = true;
@@ -132,7 +135,7 @@ void QtDialogsTest::inputBoxYieldsTheDefaultOnCancelOrClose()
         QTest::keyClicks(field, "typed");
         if (how == 0) {
             for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-                if (button->text() == "Cancel")
+                if (button->text() == "Cancelar")
                     button->click();
             }
         } else if (how == 1) {
