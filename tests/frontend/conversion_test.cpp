@@ -4,6 +4,15 @@
 
 #include <QDir>
 
+#include <atomic>
+#include <thread>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "form1.h"
 #include "form_start.h"
 #include "scripted_dialogs.h"
@@ -94,6 +103,7 @@ private slots:
     void aFailedEncodingIsNeverReportedAsSuccess();
     void theResultCountsWhatTheToolKept_data();
     void theResultCountsWhatTheToolKept();
+    void theKmlFileIsWrittenUnderTheBusyPointer();
 };
 
 void ConversionTest::initTestCase()
@@ -378,6 +388,50 @@ void ConversionTest::theResultCountsWhatTheToolKept()
     QVERIFY(ShowAndActivate(form));
     EnterAndConvert(form, dialogs, {"Praias", "Bar & <Sol>", "Nada"});
     QCOMPARE(MessagesAfterEntry(dialogs).last(), Expected::SuccessWithContent(groups, points));
+}
+
+// While the categories are written the pointer is busy, and it is the
+// normal one again for the messages that follow. The CSV file is a pipe, so
+// that the pointer can be looked at while the front end is reading it.
+void ConversionTest::theKmlFileIsWrittenUnderTheBusyPointer()
+{
+#ifdef _WIN32
+    QSKIP("needs a named pipe");
+#else
+    WorkDir work;
+    WriteScript(work.File("fake"), FakeTool);
+    QCOMPARE(::mkfifo("Praias.csv", 0600), 0);
+    ScriptedDialogs dialogs;
+    QList<bool> busyAtMessages;
+    dialogs.onMessage = [&](const QString&) { busyAtMessages.append(QGuiApplication::overrideCursor() != nullptr); };
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    dialogs.Type("1");
+    dialogs.Type("Praias");
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QVERIFY(form.isVisible());
+    std::atomic<int> shapeWhileWriting{-1};
+    // Opening the pipe for writing waits for the front end to open it for
+    // reading, which only CONVERTER does after the entry's check.
+    std::thread writer([&] {
+        const int pipe = ::open("Praias.csv", O_WRONLY);
+        if (pipe < 0)
+            return;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        shapeWhileWriting = cursor != nullptr ? int(cursor->shape()) : -2;
+        const char line[] = "-8.611, 41.146, \"Ponto A\"\r\n";
+        (void)!::write(pipe, line, sizeof line - 1);
+        ::close(pipe);
+    });
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    writer.join();
+    QCOMPARE(shapeWhileWriting.load(), int(Qt::WaitCursor));
+    QVERIFY(!busyAtMessages.isEmpty());
+    QVERIFY(!busyAtMessages.contains(true));
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QCOMPARE(MessagesAfterEntry(dialogs).last(), Expected::SuccessWithContent(1, 1));
+#endif
 }
 
 QTEST_MAIN(ConversionTest)

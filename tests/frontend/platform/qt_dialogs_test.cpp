@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "modal_answerer.h"
+#include "platform/busy_cursor.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_translations.h"
 #include "platform/tool_run.h"
@@ -32,6 +33,7 @@ private slots:
     void cancelEndsTheTool();
     void anEndlessLineDoesNotStallTheDialog();
     void waitingForAnEndedRunShowsNothing();
+    void dialogsShowTheNormalPointerWhileBusy();
 };
 
 void QtDialogsTest::initTestCase()
@@ -291,6 +293,32 @@ void QtDialogsTest::waitingForAnEndedRunShowsNothing()
     QtDialogs dialogs;
     dialogs.WaitForTool(run, "x", false);
     QCOMPARE(answerer.progressDialogsSeen, 0);
+}
+
+// A message that comes up while the front end works (a failed write) must
+// not look busy; the busy pointer is back once it is answered.
+void QtDialogsTest::dialogsShowTheNormalPointerWhileBusy()
+{
+    auto shape = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor != nullptr ? int(cursor->shape()) : -1;
+    };
+    ModalAnswerer answerer;
+    int inMessage = -2;
+    answerer.Then([&](QWidget* dialog) {
+        inMessage = shape();
+        PressOk()(dialog);
+    });
+    QtDialogs dialogs;
+    BusyCursor busy;
+    QCOMPARE(shape(), int(Qt::WaitCursor));
+    dialogs.ShowMessage("x");
+    QCOMPARE(inMessage, int(Qt::ArrowCursor));
+    QCOMPARE(shape(), int(Qt::WaitCursor));
+    busy.End();
+    QCOMPARE(shape(), -1);
+    busy.End();
+    QCOMPARE(shape(), -1);
 }
 
 QTEST_MAIN(QtDialogsTest)
