@@ -104,6 +104,8 @@ private slots:
     void theResultCountsWhatTheToolKept_data();
     void theResultCountsWhatTheToolKept();
     void theKmlFileIsWrittenUnderTheBusyPointer();
+    void cancellingTheEncoderSaysWhatHappened_data();
+    void cancellingTheEncoderSaysWhatHappened();
 };
 
 void ConversionTest::initTestCase()
@@ -432,6 +434,36 @@ void ConversionTest::theKmlFileIsWrittenUnderTheBusyPointer()
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     QCOMPARE(MessagesAfterEntry(dialogs).last(), Expected::SuccessWithContent(1, 1));
 #endif
+}
+
+void ConversionTest::cancellingTheEncoderSaysWhatHappened_data()
+{
+    QTest::addColumn<QByteArray>("encoder");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("ends when asked") << QByteArray("echo 'encoding Praias...'\nexec sleep 600\n") << true;
+    // It finishes its work (and so changes the database) before it ends:
+    // that is a success, not a cancel.
+    QTest::newRow("finishes first") << QByteArray("trap '' TERM\necho 'encoding Praias...'\nsleep 1\nexit 0\n")
+                                    << false;
+}
+
+void ConversionTest::cancellingTheEncoderSaysWhatHappened()
+{
+    QFETCH(QByteArray, encoder);
+    QFETCH(bool, cancelled);
+    WorkDir work;
+    WriteScript(work.File("fake"), encoder);
+    WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n");
+    ScriptedDialogs dialogs;
+    dialogs.cancelTools = true;
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    EnterAndConvert(form, dialogs, {"Praias"});
+    QCOMPARE(MessagesAfterEntry(dialogs),
+             (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage),
+                          cancelled ? QString::fromUtf8(Expected::CancelledMessage) : Expected::SuccessWithContent(1, 1)}));
+    QVERIFY(!form.isVisible());
 }
 
 QTEST_MAIN(ConversionTest)

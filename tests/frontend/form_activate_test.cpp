@@ -60,6 +60,7 @@ private slots:
     void cutFallsOnTheFirstLineBeginningWithFold();
     void decoderFailureEndsTheProgramWithoutCutting_data();
     void decoderFailureEndsTheProgramWithoutCutting();
+    void cancellingTheDecoderEndsTheProgramWithoutCutting();
 };
 
 void FormActivateTest::initTestCase()
@@ -218,6 +219,24 @@ void FormActivateTest::decoderFailureEndsTheProgramWithoutCutting()
     QCOMPARE(dialogs.Messages(), messages);
     QCOMPARE(ReadFileBytes("igo.kml"), DecodedTwoGroups);
     QVERIFY(!FileExists("lixo.kml"));
+    QCOMPARE(ReadFileBytes("igo.db"), QByteArray("database"));
+}
+
+void FormActivateTest::cancellingTheDecoderEndsTheProgramWithoutCutting()
+{
+    WorkDir work;
+    WriteScript(work.File("fake"), "echo 'a decoder that never ends'\nexec sleep 600\n");
+    WriteFileBytes("igo.kml", DecodedTwoGroups);
+    WriteFileBytes("igo.db", "database");
+    ScriptedDialogs dialogs;
+    dialogs.cancelTools = true;
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    QVERIFY(!form.isVisible());
+    QCOMPARE(dialogs.Messages(), (QStringList{QString::fromUtf8(Expected::UpdatingMessage),
+                                              QString::fromUtf8(Expected::CancelledMessage)}));
+    QCOMPARE(ReadFileBytes("igo.kml"), DecodedTwoGroups);
     QCOMPARE(ReadFileBytes("igo.db"), QByteArray("database"));
 }
 
