@@ -1,6 +1,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QThread>
+
+#include <memory>
 
 #include "csv_line.h"
 #include "form1.h"
@@ -135,22 +138,32 @@ void TForm1::Button1Click()
     close();
 }
 
+// The groups and points of the file are counted on a thread of their own
+// while the tool runs: for a file of a million points that takes about as
+// long as writing it, which the window would otherwise spend frozen.
 void TForm1::RunEncoder()
 {
-    // The file is complete now: what it holds is what the tool is given.
     KmlCount count;
-    {
-        const BusyCursor counting;
-        count.CountFile(KmlFileName);
-    }
+    const std::unique_ptr<QThread> counting(QThread::create([&count, name = KmlFileName] { count.CountFile(name); }));
+    counting->start();
+    QStringList skippedIn;
     ToolRun encoder(toolProgram, QStringLiteral("e"));
-    connect(&encoder, &ToolRun::lineRead, this, [&count](const QString& line) { count.TakeToolLine(line); });
-    if (!encoder.Start()) {
+    connect(&encoder, &ToolRun::lineRead, this, [&skippedIn](const QString& line) {
+        QString folder;
+        if (SkippedPlacemarkFolder(line, &folder))
+            skippedIn.append(folder);
+    });
+    const bool started = encoder.Start();
+    if (started)
+        dialogs.WaitForTool(encoder, QString::fromUtf8(ConvertButtonHint), true);
+    counting->wait();
+    if (!started) {
         dialogs.ShowMessage(QString::fromUtf8(ToolNotFoundMessage));
         return;
     }
-    dialogs.WaitForTool(encoder, QString::fromUtf8(ConvertButtonHint), true);
     if (encoder.Succeeded()) {
+        for (const QString& folder : skippedIn)
+            count.TakeOffSkipped(folder);
         dialogs.ShowMessage(QString::fromUtf8(SuccessMessage) + QLatin1Char('\n') + DatabaseContent(count));
         return;
     }

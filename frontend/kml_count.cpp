@@ -61,18 +61,23 @@ bool KmlCount::CountFile(const QByteArray& fileName)
 }
 
 //   Skipping placemark "Ponto A" in folder "Praias": no point coordinates
-void KmlCount::TakeToolLine(const QString& line)
+bool SkippedPlacemarkFolder(const QString& line, QString* folderName)
 {
     static const QLatin1String start("Skipping placemark \"");
     static const QLatin1String folderStart("\" in folder \"");
     static const QLatin1String end("\": no point coordinates");
     if (!line.startsWith(start) || !line.endsWith(end))
-        return;
+        return false;
     const qsizetype nameStart = line.lastIndexOf(folderStart);
     if (nameStart < 0)
-        return;
+        return false;
     const qsizetype from = nameStart + folderStart.size();
-    const QString folderName = line.mid(from, line.size() - end.size() - from);
+    *folderName = line.mid(from, line.size() - end.size() - from);
+    return true;
+}
+
+void KmlCount::TakeOffSkipped(const QString& folderName)
+{
     Folder* unknown = nullptr;
     for (Folder& folder : folders) {
         if (folder.skipped >= folder.placemarks)

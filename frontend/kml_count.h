@@ -12,10 +12,11 @@
 class KmlCount {
 public:
     // Counts the file's folders and placemarks; false when it cannot be read.
+    // Touches nothing but this object, so it may run on a thread of its own.
     bool CountFile(const QByteArray& fileName);
-    // One line of the encoder's output: a "Skipping placemark" line takes
-    // that placemark off its folder.
-    void TakeToolLine(const QString& line);
+    // Takes off one placemark of the folder of that name (one that the
+    // encoder skipped); when no folder has the name, one of another folder.
+    void TakeOffSkipped(const QString& folderName);
 
     int Groups() const;
     int Points() const;
@@ -29,5 +30,9 @@ private:
 
     QList<Folder> folders;
 };
+
+// The folder named in an encoder's line about a placemark that it skipped;
+// false for every other line.
+bool SkippedPlacemarkFolder(const QString& line, QString* folderName);
 
 #endif

@@ -4,10 +4,10 @@
 
 #include <QDir>
 
+#ifndef _WIN32
 #include <atomic>
 #include <thread>
 
-#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
