@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QProcess>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -267,6 +269,8 @@ void FrontendFaultsTest::cancellingTheEncodeKeepsTheOldTables()
 
     bool cancelled = false;
     QString pressedWith;
+    QString progressLine;
+    QPair<int, int> barState{-1, -1};
     answerer.whileProgress = [&](QWidget* dialog) {
         auto* output = dialog->findChild<QPlainTextEdit*>();
         const QString text = output != nullptr ? output->toPlainText() : QString();
@@ -274,6 +278,10 @@ void FrontendFaultsTest::cancellingTheEncodeKeepsTheOldTables()
             return;
         cancelled = true;
         pressedWith = text.section('\n', -1);
+        if (auto* line = dialog->findChild<QLabel*>("toolProgressLine"); line != nullptr && line->isVisible())
+            progressLine = line->text();
+        if (auto* bar = dialog->findChild<QProgressBar*>("toolProgressBar"))
+            barState = {bar->value(), bar->maximum()};
         dialog->findChild<QPushButton*>("cancelButton")->click();
     };
     QString result;
@@ -286,6 +294,18 @@ void FrontendFaultsTest::cancellingTheEncodeKeepsTheOldTables()
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     QCOMPARE(answerer.Pending(), 0);
     QVERIFY(!form.isVisible());
+
+    // What the user saw when pressing Cancelar: the points written so far
+    // (of the old and the new ones), the bar at the same count.
+    if (moment.startsWith("SerializePoi")) {
+        const int written = pressedWith.section('(', 1).section('/', 0, 0).toInt();
+        QVERIFY(written >= moment.section('(', 1).section('/', 0, 0).toInt());
+        QCOMPARE(progressLine, QString("A gravar os pontos: %1 de %2").arg(written).arg(points + 2));
+        QCOMPARE(barState, qMakePair(written, points + 2));
+    } else if (moment.isEmpty()) {
+        QCOMPARE(progressLine, QString());
+        QCOMPARE(barState.second, 0);
+    }
 
     const QByteArray tables = PoiTables(&read);
     QVERIFY(read);
