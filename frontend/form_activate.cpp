@@ -124,10 +124,15 @@ bool TForm1::TrimDecodedKml(QString* reason)
         EraseFileQuietly(ScratchFileName);
         return false;
     }
+    return PutScratchInPlaceOfKml(ScratchFileName, reason);
+}
+
+bool TForm1::PutScratchInPlaceOfKml(const QByteArray& scratchName, QString* reason)
+{
     QString replaceFailure;
-    if (!MoveFileOver(ScratchFileName, KmlFileName, &replaceFailure)) {
+    if (!MoveFileOver(scratchName, KmlFileName, &replaceFailure)) {
         *reason = QFile::decodeName(KmlFileName) + QStringLiteral(": ") + replaceFailure;
-        EraseFileQuietly(ScratchFileName);
+        EraseFileQuietly(scratchName);
         return false;
     }
     cutKml = StampOf(KmlFileName);
