@@ -226,6 +226,10 @@ RunResult RunFarovi(const QString& tool, bool updateMode)
     result.frames = watch.frames;
     result.frameGap = watch.longestFrameGap;
     result.lines = watch.linesShown;
+    // The result's second line (what the database holds) is checked by the
+    // tests; here only the message itself.
+    if (!texts.isEmpty())
+        texts.last() = texts.last().section(QLatin1Char('\n'), 0, 0);
     if (texts != expected)
         result.problem = QStringLiteral("messages: ") + texts.join(QStringLiteral(" | "));
     else if (answerer.Pending() != 0)

@@ -1,9 +1,16 @@
+#include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QThread>
+
+#include <memory>
 
 #include "csv_line.h"
 #include "form1.h"
+#include "kml_count.h"
 #include "kml_text.h"
+#include "platform/busy_cursor.h"
+#include "platform/file_names.h"
 #include "platform/file_stamp.h"
 #include "platform/quiet_files.h"
 #include "platform/tool_run.h"
@@ -28,6 +35,20 @@ const char* const KmlHeader[] = {
     "    <name>Unnamed</name>",
     "  </Folder>",
 };
+
+QString CountText(int count, const char* one, const char* many)
+{
+    return count == 1 ? QString::fromUtf8(one) : QString::fromUtf8(many).arg(count);
+}
+
+// The success message's second line: what the database holds now, and where.
+QString DatabaseContent(const KmlCount& count)
+{
+    const QString database = QDir::current().absoluteFilePath(QFile::decodeName(ResolveFileName("igo.db")));
+    return QString::fromUtf8(DatabaseContentLine)
+        .arg(CountText(count.Groups(), OneGroup, GroupCount), CountText(count.Points(), OnePoint, PointCount),
+             QDir::toNativeSeparators(database));
+}
 
 }  // namespace
 
@@ -77,6 +98,7 @@ bool TForm1::FolderUnchanged() const
 
 bool TForm1::WriteCategories(QString* reason)
 {
+    BusyCursor writing;
     // In update mode the file is the decoded database cut open at its end;
     // its groups stay first and the categories follow them.
     if (UpdateMode != 0) {
@@ -120,6 +142,7 @@ bool TForm1::WriteCategories(QString* reason)
     KmlFile.WriteLine("</Folder>");
     KmlFile.WriteLine("</kml>");
     KmlFile.Close();
+    writing.End();
     if (KmlFile.Failed()) {
         *reason = KmlFile.FailureReason();
         return false;
@@ -171,13 +194,37 @@ void TForm1::Button1Click()
     close();
 }
 
+// The groups and points of the file are counted on a thread of their own
+// while the tool runs: for a file of a million points that takes about as
+// long as writing it, which the window would otherwise spend frozen.
 void TForm1::RunEncoder()
 {
+    KmlCount count;
+    const std::unique_ptr<QThread> counting(QThread::create([&count, name = KmlFileName] { count.CountFile(name); }));
+    counting->start();
+    QStringList skippedIn;
     ToolRun encoder(toolProgram, QStringLiteral("e"));
-    encoder.Start();
-    dialogs.WaitForTool(encoder, QString::fromUtf8(ConvertButtonHint), true);
+    connect(&encoder, &ToolRun::lineRead, this, [&skippedIn](const QString& line) {
+        QString folder;
+        if (SkippedPlacemarkFolder(line, &folder))
+            skippedIn.append(folder);
+    });
+    const bool started = encoder.Start();
+    if (started)
+        dialogs.WaitForTool(encoder, QString::fromUtf8(ConvertButtonHint), true);
+    counting->wait();
+    if (!started) {
+        dialogs.ShowMessage(QString::fromUtf8(ToolNotFoundMessage));
+        return;
+    }
     if (encoder.Succeeded()) {
-        dialogs.ShowMessage(QString::fromUtf8(SuccessMessage));
+        for (const QString& folder : skippedIn)
+            count.TakeOffSkipped(folder);
+        dialogs.ShowMessage(QString::fromUtf8(SuccessMessage) + QLatin1Char('\n') + DatabaseContent(count));
+        return;
+    }
+    if (encoder.WasStopped()) {
+        dialogs.ShowMessage(QString::fromUtf8(CancelledMessage));
         return;
     }
     QString message = QString::fromUtf8(ConversionFailedMessage);

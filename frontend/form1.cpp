@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "picture_label.h"
 #include "platform/tool_run.h"
 #include "platform/user_dialogs.h"
 #include "texts.h"
@@ -36,8 +38,7 @@ QFont BoldFont()
 
 QLabel* Picture(QWidget* parent, const char* resource, const QRect& geometry)
 {
-    auto* label = new QLabel(parent);
-    label->setPixmap(QPixmap(QString::fromLatin1(resource)));
+    auto* label = new PictureLabel(QString::fromLatin1(resource), parent);
     label->setGeometry(geometry);
     return label;
 }
@@ -53,10 +54,30 @@ QPushButton* Button(QWidget* parent, const char* caption, const QRect& geometry)
     return button;
 }
 
+// The arrows were laid out for a bitmap font whose "- - ->" just fills the
+// label's 32 x 16 pixels; the font that stands in for it may be wider. The
+// letter spacing is narrowed, then the size reduced, until the whole text
+// fits.
+QFont FittedFont(QFont font, const QString& text, const QSize& room)
+{
+    for (int pixels = 13; pixels >= 6; --pixels) {
+        font.setPixelSize(pixels);
+        for (const qreal spacing : {0.0, -0.5, -1.0}) {
+            font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+            const QFontMetrics metrics(font);
+            const int width = qMax(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+            if (width <= room.width() && metrics.height() <= room.height())
+                return font;
+        }
+    }
+    return font;
+}
+
 QLabel* Arrow(QWidget* parent, const QRect& geometry)
 {
-    auto* label = new QLabel(QString::fromUtf8(ArrowCaption), parent);
-    label->setFont(BoldFont());
+    const QString caption = QString::fromUtf8(ArrowCaption);
+    auto* label = new QLabel(caption, parent);
+    label->setFont(FittedFont(BoldFont(), caption, geometry.size()));
     label->setGeometry(geometry);
     return label;
 }

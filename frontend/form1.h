@@ -103,6 +103,11 @@ private:
     // failed; the file then stays as the cut left it.
     bool ReplaceRepeatedCategories(QString* reason);
     bool RemoveGroups(const QList<QByteArray>& names, QString* reason);
+    // The complete scratch file takes the KML file's name in one replacing
+    // rename, so the KML file is always either the old one or the whole new
+    // one; the new one is then the cut file. False, with *reason, when the
+    // rename failed; the scratch file is then removed.
+    bool PutScratchInPlaceOfKml(const QByteArray& scratchName, QString* reason);
 
     UserDialogs& dialogs;
     QString toolProgram;

@@ -2,6 +2,7 @@
 #include <QLabel>
 
 #include "form1.h"
+#include "platform/busy_cursor.h"
 #include "platform/file_names.h"
 #include "platform/file_move_over.h"
 #include "platform/quiet_files.h"
@@ -16,6 +17,19 @@ const char ScratchFileName[] = "lixo.kml";
 QString FailureOf(const QByteArray& name, const TextFile& file)
 {
     return QFile::decodeName(name) + QStringLiteral(": ") + file.FailureReason();
+}
+
+// Why the decoder gave no file to cut: stopped by the user, or failed with
+// the reason it printed last.
+QString DecodeFailure(const ToolRun& decoder)
+{
+    if (decoder.WasStopped())
+        return QString::fromUtf8(CancelledMessage);
+    QString message = QString::fromUtf8(DecodeFailedMessage);
+    const QString lastLine = decoder.LastOutputLine();
+    if (!lastLine.isEmpty())
+        message += QLatin1Char('\n') + lastLine;
+    return message;
 }
 
 }  // namespace
@@ -37,19 +51,26 @@ void TForm1::FormActivate()
     if (FilePresent("igo.db")) {
         UpdateMode = 1;
         ToolRun decoder(toolProgram, QStringLiteral("d"));
-        decoder.Start();
+        if (!decoder.Start()) {
+            dialogs.ShowMessage(QString::fromUtf8(ToolNotFoundMessage));
+            close();
+            return;
+        }
         dialogs.ShowMessage(QString::fromUtf8(UpdatingMessage));
         dialogs.WaitForTool(decoder, QString::fromUtf8(UpdatingMessage), false);
         // Cutting a stale or empty igo.kml would have the encoder write it
         // over the database, and every point stored there would be lost.
         if (!decoder.Succeeded()) {
-            dialogs.ShowMessage(QString::fromUtf8(DecodeFailedMessage));
+            dialogs.ShowMessage(DecodeFailure(decoder));
             close();
             return;
         }
         KmlFileName = KmlFileNameForTool();
         QString reason;
-        if (!TrimDecodedKml(&reason)) {
+        BusyCursor cutting;
+        const bool trimmed = TrimDecodedKml(&reason);
+        cutting.End();
+        if (!trimmed) {
             dialogs.ShowMessage(QString::fromUtf8(UpdatePreparationFailedMessage).arg(reason));
             close();
             return;
@@ -103,10 +124,15 @@ bool TForm1::TrimDecodedKml(QString* reason)
         EraseFileQuietly(ScratchFileName);
         return false;
     }
+    return PutScratchInPlaceOfKml(ScratchFileName, reason);
+}
+
+bool TForm1::PutScratchInPlaceOfKml(const QByteArray& scratchName, QString* reason)
+{
     QString replaceFailure;
-    if (!MoveFileOver(ScratchFileName, KmlFileName, &replaceFailure)) {
+    if (!MoveFileOver(scratchName, KmlFileName, &replaceFailure)) {
         *reason = QFile::decodeName(KmlFileName) + QStringLiteral(": ") + replaceFailure;
-        EraseFileQuietly(ScratchFileName);
+        EraseFileQuietly(scratchName);
         return false;
     }
     cutKml = StampOf(KmlFileName);

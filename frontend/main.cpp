@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "platform/qt_dialogs.h"
+#include "platform/qt_translations.h"
 #include "platform/working_folder.h"
 #include "start_up.h"
 #include "texts.h"
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+    InstallQtTranslations(application);
     QtDialogs dialogs;
     return RunFarovi(dialogs, FolderArgument(argc, argv));
 }

@@ -2,7 +2,6 @@
 
 #include "form1.h"
 #include "kml_text.h"
-#include "platform/file_move_over.h"
 #include "platform/quiet_files.h"
 #include "platform/user_dialogs.h"
 #include "texts.h"
@@ -108,12 +107,5 @@ bool TForm1::RemoveGroups(const QList<QByteArray>& names, QString* reason)
         EraseFileQuietly(ScratchFileName);
         return from.Failed() ? fail(KmlFileName, from) : fail(ScratchFileName, to);
     }
-    QString replaceFailure;
-    if (!MoveFileOver(ScratchFileName, KmlFileName, &replaceFailure)) {
-        *reason = QFile::decodeName(KmlFileName) + QStringLiteral(": ") + replaceFailure;
-        EraseFileQuietly(ScratchFileName);
-        return false;
-    }
-    cutKml = StampOf(KmlFileName);
-    return true;
+    return PutScratchInPlaceOfKml(ScratchFileName, reason);
 }

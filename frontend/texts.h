@@ -68,5 +68,20 @@ inline constexpr char MissingFilesDetail[] = "Em falta na pasta \"%2\": %1";
 // Update mode, a category named as a group of the database. %1: its name.
 inline constexpr char ReplaceCategoryQuestion[] =
     "A categoria \"%1\" já existe na base de dados. Substituir os seus pontos pelos do ficheiro \"%1.csv\"?";
+// The converter cannot be run at all.
+inline constexpr char ToolNotFoundMessage[] =
+    "Não foi encontrado o conversor \"lumtra\" (procurado junto do Farovi e no PATH). O programa vai encerrar.";
+// The progress dialog. %1 and %2: points written so far and in all.
+inline constexpr char CancelButtonCaption[] = "Cancelar";
+inline constexpr char PointsWrittenLine[] = "A gravar os pontos: %1 de %2";
+inline constexpr char CancelledMessage[] =
+    "A conversão foi cancelada. A base de dados \"iGO.db\" não foi alterada.";
+// The line under the success message. %1 and %2: the counts as below; %3: the
+// database's full path.
+inline constexpr char DatabaseContentLine[] = "A base de dados tem agora %1 e %2: \"%3\"";
+inline constexpr char OneGroup[] = "1 grupo";
+inline constexpr char GroupCount[] = "%1 grupos";
+inline constexpr char OnePoint[] = "1 ponto";
+inline constexpr char PointCount[] = "%1 pontos";
 
 #endif

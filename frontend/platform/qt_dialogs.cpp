@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +14,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/busy_cursor.h"
 #include "platform/tool_run.h"
+#include "texts.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ constexpr int InputLimit = 255;
 
 void ShowMessageBox(QMessageBox::Icon icon, const QString& text)
 {
+    const NormalCursor pointer;
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QGuiApplication::applicationDisplayName());
     box.setIcon(icon);
@@ -32,13 +36,16 @@ void ShowMessageBox(QMessageBox::Icon icon, const QString& text)
     box.exec();
 }
 
-// The busy indicator: it cannot be dismissed while the tool runs and goes
-// away by itself when the tool ends.
+// The progress of one run: the label, a bar that is busy until the encoder
+// reports its first points and then shows how many of them are written, the
+// tool's output lines (the last ToolRun::MaxKeptLines) and "Cancelar". Cancel,
+// Esc and the close button stop the tool; the dialog stays until the tool
+// has ended, and goes away by itself then.
 class ToolProgressDialog : public QDialog {
 public:
     ToolProgressDialog(ToolRun& run, const QString& label, bool showOutput)
-        : QDialog(QApplication::activeWindow(),
-                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+        : QDialog(QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint |
+                                                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
           run(run)
     {
         setObjectName(QStringLiteral("toolProgressDialog"));
@@ -48,31 +55,63 @@ public:
         auto* caption = new QLabel(label, this);
         caption->setTextFormat(Qt::PlainText);
         layout->addWidget(caption);
-        auto* busy = new QProgressBar(this);
-        busy->setRange(0, 0);
-        layout->addWidget(busy);
+        progressLine = new QLabel(this);
+        progressLine->setObjectName(QStringLiteral("toolProgressLine"));
+        progressLine->setTextFormat(Qt::PlainText);
+        progressLine->hide();
+        layout->addWidget(progressLine);
+        bar = new QProgressBar(this);
+        bar->setObjectName(QStringLiteral("toolProgressBar"));
+        bar->setRange(0, 0);
+        layout->addWidget(bar);
         if (showOutput) {
             output = new QPlainTextEdit(this);
             output->setObjectName(QStringLiteral("toolOutput"));
             output->setReadOnly(true);
+            output->setMaximumBlockCount(ToolRun::MaxKeptLines);
             output->setMinimumSize(420, 160);
             for (const QString& line : run.OutputLines())
                 output->appendPlainText(line);
             layout->addWidget(output);
             connect(&run, &ToolRun::lineRead, output, &QPlainTextEdit::appendPlainText);
         }
+        cancel = new QPushButton(QString::fromUtf8(CancelButtonCaption), this);
+        cancel->setObjectName(QStringLiteral("cancelButton"));
+        cancel->setAutoDefault(false);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(cancel);
+        layout->addLayout(buttons);
+        connect(cancel, &QPushButton::clicked, this, &ToolProgressDialog::reject);
+        connect(&run, &ToolRun::pointsWritten, this, &ToolProgressDialog::ShowPointsWritten);
         connect(&run, &ToolRun::finished, this, &QDialog::accept);
     }
 
+    // Esc, the close button and "Cancelar".
     void reject() override
     {
-        if (!run.IsRunning())
+        if (!run.IsRunning()) {
             QDialog::reject();
+            return;
+        }
+        cancel->setEnabled(false);
+        run.Stop();
     }
 
 private:
+    void ShowPointsWritten(int written, int total)
+    {
+        bar->setRange(0, total);
+        bar->setValue(written);
+        progressLine->setText(QString::fromUtf8(PointsWrittenLine).arg(written).arg(total));
+        progressLine->show();
+    }
+
     ToolRun& run;
+    QLabel* progressLine = nullptr;
+    QProgressBar* bar = nullptr;
     QPlainTextEdit* output = nullptr;
+    QPushButton* cancel = nullptr;
 };
 
 }  // namespace
@@ -90,6 +129,7 @@ void QtDialogs::ShowError(const QString& text)
 QString QtDialogs::InputBox(const QString& caption, const QString& prompt,
                             const QString& defaultText)
 {
+    const NormalCursor pointer;
     QDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("inputBox"));
     dialog.setWindowTitle(caption);
@@ -129,6 +169,7 @@ void QtDialogs::WaitForTool(ToolRun& run, const QString& label, bool showOutput)
 {
     if (!run.IsRunning())
         return;
+    const NormalCursor pointer;
     ToolProgressDialog dialog(run, label, showOutput);
     while (run.IsRunning())
         dialog.exec();

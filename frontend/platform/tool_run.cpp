@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <cstring>
 
 namespace {
 
@@ -12,6 +15,10 @@ const char* const ToolFileName = "lumtra.exe";
 #else
 const char* const ToolFileName = "lumtra";
 #endif
+
+// Enough bytes for MaxLineLength characters in any encoding the tool may use
+// (UTF-8 takes at most four bytes for one).
+constexpr qsizetype MaxPendingBytes = qsizetype(ToolRun::MaxLineLength) * 4;
 
 }  // namespace
 
@@ -28,6 +35,23 @@ QString FindToolProgram()
     return FindToolProgram(QCoreApplication::applicationDirPath());
 }
 
+bool ParsePointsWritten(const QString& line, int* written, int* total)
+{
+    static const QRegularExpression pattern(QStringLiteral("^SerializePoi\\((\\d+)/(\\d+)\\)$"));
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (!match.hasMatch())
+        return false;
+    bool writtenOk = false;
+    bool totalOk = false;
+    const int writtenCount = match.captured(1).toInt(&writtenOk);
+    const int totalCount = match.captured(2).toInt(&totalOk);
+    if (!writtenOk || !totalOk || totalCount <= 0 || writtenCount > totalCount)
+        return false;
+    *written = writtenCount;
+    *total = totalCount;
+    return true;
+}
+
 ToolRun::ToolRun(const QString& program, const QString& command, QObject* parent)
     : QObject(parent), program(program), command(command)
 {
@@ -35,6 +59,11 @@ ToolRun::ToolRun(const QString& program, const QString& command, QObject* parent
     process.setStandardInputFile(QProcess::nullDevice());
     connect(&process, &QProcess::readyReadStandardOutput, this, &ToolRun::ReadOutput);
     connect(&process, &QProcess::finished, this, &ToolRun::End);
+    killTimer.setSingleShot(true);
+    connect(&killTimer, &QTimer::timeout, this, [this] {
+        if (process.state() != QProcess::NotRunning)
+            process.kill();
+    });
 }
 
 ToolRun::~ToolRun()
@@ -55,7 +84,6 @@ bool ToolRun::Start()
     }
     process.setProgram(program);
     process.setArguments({command});
-    process.setWorkingDirectory(QDir::currentPath());
     state = State::Running;
     process.start();
     if (!process.waitForStarted(-1)) {
@@ -63,6 +91,15 @@ bool ToolRun::Start()
         return false;
     }
     return true;
+}
+
+void ToolRun::Stop()
+{
+    if (state != State::Running || stopRequested)
+        return;
+    stopRequested = true;
+    process.terminate();
+    killTimer.start(StopGraceMs);
 }
 
 bool ToolRun::Succeeded() const
@@ -79,35 +116,65 @@ QString ToolRun::LastOutputLine() const
     return QString();
 }
 
+// Only the new bytes are looked at, and of a line no more than its first
+// MaxPendingBytes are kept: a tool printing megabytes without a line break
+// costs one pass over them.
 void ToolRun::ReadOutput()
 {
-    pending += process.readAllStandardOutput();
-    qsizetype start = 0;
-    for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
-        TakeLine(pending.mid(start, end - start));
-        start = end + 1;
+    const QByteArray data = process.readAllStandardOutput();
+    const char* next = data.constData();
+    const char* const end = next + data.size();
+    while (next < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(next, '\n', size_t(end - next)));
+        const char* partEnd = lineEnd != nullptr ? lineEnd : end;
+        const qsizetype room = MaxPendingBytes - pending.size();
+        const qsizetype partSize = partEnd - next;
+        pending.append(next, qMin(room, partSize));
+        if (partSize > room)
+            pendingCut = true;
+        if (lineEnd == nullptr)
+            break;
+        TakeLine(pending, pendingCut);
+        pending.clear();
+        pendingCut = false;
+        next = lineEnd + 1;
     }
-    pending.remove(0, start);
 }
 
-void ToolRun::TakeLine(QByteArray line)
+void ToolRun::TakeLine(const QByteArray& line, bool cut)
 {
-    if (line.endsWith('\r'))
-        line.chop(1);
-    const QString text = QString::fromLocal8Bit(line);
+    QByteArrayView bytes(line);
+    if (!cut && bytes.endsWith('\r'))
+        bytes.chop(1);
+    QString text = QString::fromLocal8Bit(bytes);
+    if (cut || text.size() > MaxLineLength) {
+        qsizetype keep = MaxLineLength - 1;
+        if (text.at(keep - 1).isHighSurrogate())
+            --keep;
+        text.truncate(keep);
+        text += QChar(0x2026);
+    }
     lines.append(text);
+    if (lines.size() > MaxKeptLines)
+        lines.removeFirst();
     emit lineRead(text);
+    int written = 0;
+    int total = 0;
+    if (ParsePointsWritten(text, &written, &total))
+        emit pointsWritten(written, total);
 }
 
 void ToolRun::End(int exitCode, QProcess::ExitStatus exitStatus)
 {
     if (state != State::Running)
         return;
+    killTimer.stop();
     ReadOutput();
     // The tool ends some messages without a line break.
-    if (!pending.isEmpty()) {
-        TakeLine(pending);
+    if (!pending.isEmpty() || pendingCut) {
+        TakeLine(pending, pendingCut);
         pending.clear();
+        pendingCut = false;
     }
     succeeded = exitStatus == QProcess::NormalExit && exitCode == 0;
     state = State::Ended;

@@ -27,8 +27,10 @@ public:
     virtual void ShowError(const QString& text) = 0;
 
     // Returns once run is no longer running (at once when it never started or
-    // has ended already). Meanwhile a modal busy indicator shows label and,
-    // with showOutput, the tool's output lines as they come.
+    // has ended already). Meanwhile a modal progress dialog shows label, the
+    // points written so far and, with showOutput, the tool's output lines as
+    // they come. Its "Cancelar" (or Esc, or closing it) stops the run
+    // (ToolRun::Stop); the call still returns only once the run has ended.
     virtual void WaitForTool(ToolRun& run, const QString& label, bool showOutput) = 0;
 
     // A question with the application title as caption and the buttons "Sim"

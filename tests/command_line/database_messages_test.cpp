@@ -79,6 +79,11 @@ TEST(DatabaseMessages, NameWhatStandsInATablesPlace)
         {"a track table without DATA",
          "CREATE TABLE TRACKS_V1 (ID INTEGER PRIMARY KEY, F1, F2, HDR); INSERT INTO TRACKS_V1 (F1) VALUES (0)", "t",
          "Database error: no such column: DATA (code 1)\n"},
+        // The drop leaves such an entry behind, and the rebuilt file would
+        // name the table twice: it would no longer open.
+        {"a damaged schema entry whose tbl_name differs in letter case, encoding",
+         "PRAGMA writable_schema=ON; UPDATE sqlite_master SET tbl_name='WPOIGLOUP_v1' WHERE name='WPOIGLOUP_V1'", "e",
+         "Database error: database disk image is malformed (code 11); igo.db was not changed\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

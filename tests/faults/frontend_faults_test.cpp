@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QProcess>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -11,6 +14,8 @@
 
 #include "form1.h"
 #include "form_start.h"
+#include "modal_answerer.h"
+#include "platform/qt_dialogs.h"
 #include "platform/tool_run.h"
 #include "scripted_dialogs.h"
 #include "work_dir.h"
@@ -74,6 +79,40 @@ void KillTool()
     QCOMPARE(::kill(pid_t(pid.toInt()), SIGKILL), 0);
 }
 
+// count points in a CSV file: "Ponto 0" to "Ponto <count - 1>".
+void WritePointsCsv(const QString& name, int count)
+{
+    QByteArray csv;
+    csv.reserve(qsizetype(count) * 40);
+    for (int i = 0; i < count; ++i) {
+        csv += QByteArray::number(-9.5 + (i % 1000) * 0.001, 'f', 4) + ", " +
+               QByteArray::number(38.5 + (i / 1000) * 0.001, 'f', 4) + ", \"Ponto " + QByteArray::number(i) +
+               "\"\r\n";
+    }
+    WriteFileBytes(name, csv);
+}
+
+// Every row of the two POI tables of igo.db, read with sqlite3, which rolls
+// back a transaction left behind by a tool that was killed.
+QByteArray PoiTables(bool* read)
+{
+    QProcess sqlite;
+    sqlite.start(QStringLiteral(FAROVI_SQLITE3),
+                 {"igo.db", "SELECT 'group', ID, F1, F2, hex(HDR), hex(DATA) FROM WPOIGLOUP_V1 ORDER BY ID;"
+                            "SELECT 'label', ID, F1, F2, hex(HDR), hex(DATA) FROM WPOILABEL_V1 ORDER BY ID;"});
+    *read = sqlite.waitForFinished(120000) && sqlite.exitStatus() == QProcess::NormalExit &&
+            sqlite.exitCode() == 0;
+    return sqlite.readAllStandardOutput();
+}
+
+int RowCount(const QByteArray& tables, const char* kind)
+{
+    int rows = 0;
+    for (const QByteArray& line : tables.split('\n'))
+        rows += line.startsWith(QByteArray(kind) + '|') ? 1 : 0;
+    return rows;
+}
+
 void EnterAndConvert(TForm1& form, ScriptedDialogs& dialogs, const QStringList& names)
 {
     dialogs.Type(QString::number(names.size()));
@@ -93,6 +132,8 @@ private slots:
     void aHangingEncoderIsNeverReportedAsSuccess();
     void aHangingDecoderEndsTheProgramWithoutCuttingTheFile();
     void aCategoryOf100000PointsConverts();
+    void cancellingTheEncodeKeepsTheOldTables_data();
+    void cancellingTheEncodeKeepsTheOldTables();
 };
 
 void FrontendFaultsTest::initTestCase()
@@ -120,7 +161,7 @@ void FrontendFaultsTest::aHangingEncoderIsNeverReportedAsSuccess()
     QVERIFY(!messagesWhileHanging.isEmpty());
     QCOMPARE(messagesWhileHanging.last(), Text(Expected::KmlWrittenMessage));
     const QStringList messages = dialogs.Messages();
-    QVERIFY(!messages.contains(Text(Expected::SuccessMessage)));
+    QVERIFY(!messages.last().startsWith(Text(Expected::SuccessMessage)));
     QCOMPARE(messages.last(), Text(Expected::ConversionFailedMessage) + "\nencoding Praias...");
     QVERIFY(!form.isVisible());
 }
@@ -143,7 +184,8 @@ void FrontendFaultsTest::aHangingDecoderEndsTheProgramWithoutCuttingTheFile()
     QVERIFY(ShowAndActivate(form));
 
     QVERIFY(killed);
-    QCOMPARE(dialogs.Messages(), (QStringList{Text(Expected::UpdatingMessage), Text(Expected::DecodeFailedMessage)}));
+    QCOMPARE(dialogs.Messages(), (QStringList{Text(Expected::UpdatingMessage),
+                                              Text(Expected::DecodeFailedMessage) + "\nencoding Praias..."}));
     QCOMPARE(ReadFileBytes("igo.kml"), stale);
     QCOMPARE(ReadFileBytes("igo.db"), QByteArray("database"));
     QVERIFY(!form.isVisible());
@@ -153,20 +195,13 @@ void FrontendFaultsTest::aCategoryOf100000PointsConverts()
 {
     WorkDir work;
     const int points = 100000;
-    QByteArray csv;
-    csv.reserve(points * 40);
-    for (int i = 0; i < points; ++i) {
-        csv += QByteArray::number(-9.5 + (i % 1000) * 0.001, 'f', 4) + ", " +
-               QByteArray::number(38.5 + (i / 1000) * 0.001, 'f', 4) + ", \"Ponto " + QByteArray::number(i) +
-               "\"\r\n";
-    }
-    WriteFileBytes("Pontos.csv", csv);
+    WritePointsCsv("Pontos.csv", points);
     PatientDialogs dialogs;
     TForm1 form(dialogs);
     form.SetToolProgram(ToolPath());
     QVERIFY(ShowAndActivate(form));
     EnterAndConvert(form, dialogs, {"Pontos"});
-    QCOMPARE(dialogs.Messages().last(), Text(Expected::SuccessMessage));
+    QCOMPARE(dialogs.Messages().last(), Expected::SuccessWithContent(1, points));
     QVERIFY(dialogs.toolOutput.contains(QString("SerializePoi(99000/%1)").arg(points)));
 
     QProcess tool;
@@ -183,6 +218,108 @@ void FrontendFaultsTest::aCategoryOf100000PointsConverts()
     QCOMPARE(lines.count("    <Placemark>"), points);
     QVERIFY(lines.contains("      <name>Ponto 0</name>"));
     QVERIFY(lines.contains("      <name>Ponto 99999</name>"));
+}
+
+void FrontendFaultsTest::cancellingTheEncodeKeepsTheOldTables_data()
+{
+    // Cancelar is pressed once the encoder's output holds this text (empty:
+    // as soon as the progress dialog is up).
+    QTest::addColumn<QString>("moment");
+    QTest::newRow("at once") << QString();
+    QTest::newRow("after reading the file") << "encoding Pontos...";
+    QTest::newRow("after 10,000 points") << "SerializePoi(10000/";
+    QTest::newRow("after 50,000 points") << "SerializePoi(50000/";
+    QTest::newRow("after 90,000 points") << "SerializePoi(90000/";
+}
+
+// Through the real dialogs, in update mode, as a user cancels a large
+// update: either it was cancelled and igo.db holds its old tables, or the
+// tool had finished its work before the cancel reached it and the success
+// message says so; never the cancel message over changed tables.
+void FrontendFaultsTest::cancellingTheEncodeKeepsTheOldTables()
+{
+    QFETCH(QString, moment);
+    WorkDir work;
+    const int points = 100000;
+    WriteFileBytes("igo.kml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                              "<kml xmlns=\"http://earth.google.com/kml/2.0\">\r\n<Folder><name>iGO POI</name>\r\n"
+                              "<Folder><name>Praias</name>\r\n"
+                              "<Placemark><name>Rocha</name><Point><coordinates>-8.5371,37.1179,0</coordinates></Point></Placemark>\r\n"
+                              "<Placemark><name>Falesia</name><Point><coordinates>-8.2897,37.0878,0</coordinates></Point></Placemark>\r\n"
+                              "</Folder>\r\n</Folder>\r\n</kml>\r\n");
+    QProcess encode;
+    encode.start(ToolPath(), {"e"});
+    QVERIFY(encode.waitForFinished(120000));
+    QCOMPARE(encode.exitCode(), 0);
+    bool read = false;
+    const QByteArray oldTables = PoiTables(&read);
+    QVERIFY(read);
+    QCOMPARE(RowCount(oldTables, "label"), 2);
+    WritePointsCsv("Pontos.csv", points);
+
+    QtDialogs dialogs;
+    TForm1 form(dialogs);
+    form.SetToolProgram(ToolPath());
+    ModalAnswerer answerer;
+    answerer.Then(PressOk());  // "Actualização POIs:"
+    answerer.Then(PressOk());  // the existing database
+    QVERIFY(ShowAndActivate(form));
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.Pending(), 0, 120000);
+    QCOMPARE(form.UpdateMode, 1);
+
+    bool cancelled = false;
+    QString pressedWith;
+    QString progressLine;
+    QPair<int, int> barState{-1, -1};
+    answerer.whileProgress = [&](QWidget* dialog) {
+        auto* output = dialog->findChild<QPlainTextEdit*>();
+        const QString text = output != nullptr ? output->toPlainText() : QString();
+        if (cancelled || !text.contains(moment))
+            return;
+        cancelled = true;
+        pressedWith = text.section('\n', -1);
+        if (auto* line = dialog->findChild<QLabel*>("toolProgressLine"); line != nullptr && line->isVisible())
+            progressLine = line->text();
+        if (auto* bar = dialog->findChild<QProgressBar*>("toolProgressBar"))
+            barState = {bar->value(), bar->maximum()};
+        dialog->findChild<QPushButton*>("cancelButton")->click();
+    };
+    QString result;
+    answerer.Then(TypeAndEnter("1"));
+    answerer.Then(PressOk());
+    answerer.Then(TypeAndEnter("Pontos"));
+    answerer.Then(PressOk());  // the KML file is written
+    answerer.Then(PressOk(&result));
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QCOMPARE(answerer.Pending(), 0);
+    QVERIFY(!form.isVisible());
+
+    // What the user saw when pressing Cancelar: the points written so far
+    // (of the old and the new ones), the bar at the same count.
+    if (moment.startsWith("SerializePoi")) {
+        const int written = pressedWith.section('(', 1).section('/', 0, 0).toInt();
+        QVERIFY(written >= moment.section('(', 1).section('/', 0, 0).toInt());
+        QCOMPARE(progressLine, QString("A gravar os pontos: %1 de %2").arg(written).arg(points + 2));
+        QCOMPARE(barState, qMakePair(written, points + 2));
+    } else if (moment.isEmpty()) {
+        QCOMPARE(progressLine, QString());
+        QCOMPARE(barState.second, 0);
+    }
+
+    const QByteArray tables = PoiTables(&read);
+    QVERIFY(read);
+    if (result == Text(Expected::CancelledMessage)) {
+        QVERIFY(cancelled);
+        QCOMPARE(tables, oldTables);
+    } else {
+        // Too late: the tool was done before the cancel reached it.
+        QVERIFY2(!moment.isEmpty(), "the cancel at once came too late");
+        QCOMPARE(result, Expected::SuccessWithContent(2, points + 2));
+        QCOMPARE(RowCount(tables, "group"), 2);
+        QCOMPARE(RowCount(tables, "label"), points + 2);
+        qInfo("the tool ended before the cancel at \"%s\" reached it", qPrintable(pressedWith));
+    }
 }
 
 QTEST_MAIN(FrontendFaultsTest)

@@ -4,6 +4,15 @@
 
 #include <QDir>
 
+#ifndef _WIN32
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "form1.h"
 #include "form_start.h"
 #include "scripted_dialogs.h"
@@ -92,6 +101,11 @@ private slots:
     void convertDoesNothingWithoutCategories();
     void aFailedEncodingIsNeverReportedAsSuccess_data();
     void aFailedEncodingIsNeverReportedAsSuccess();
+    void theResultCountsWhatTheToolKept_data();
+    void theResultCountsWhatTheToolKept();
+    void theKmlFileIsWrittenUnderTheBusyPointer();
+    void cancellingTheEncoderSaysWhatHappened_data();
+    void cancellingTheEncoderSaysWhatHappened();
 };
 
 void ConversionTest::initTestCase()
@@ -124,7 +138,7 @@ void ConversionTest::newDatabaseFileIsTheHeaderThenTheCategories()
     QCOMPARE(ReadFileBytes("commands.txt"), QByteArray("e\n"));
     QVERIFY(!encoderRanBeforeOk);
     QCOMPARE(MessagesAfterEntry(dialogs), (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage),
-                                                       QString::fromUtf8(Expected::SuccessMessage)}));
+                                                       Expected::SuccessWithContent(1, 1)}));
     const int waits = int(std::count_if(dialogs.shown.begin(), dialogs.shown.end(),
                                         [](const auto& shown) { return shown.kind == Kind::Wait; }));
     QCOMPARE(waits, 1);
@@ -161,7 +175,7 @@ void ConversionTest::updateModeAppendsAfterTheDatabaseGroups()
     QCOMPARE(ReadFileBytes("encoded.kml"), expected);
     QVERIFY(!DirectoryEntries().contains("iGO.kml"));
     QCOMPARE(ReadFileBytes("commands.txt"), QByteArray("d\ne\n"));
-    QCOMPARE(MessagesAfterEntry(dialogs).last(), QString::fromUtf8(Expected::SuccessMessage));
+    QCOMPARE(MessagesAfterEntry(dialogs).last(), Expected::SuccessWithContent(2, 2));
 }
 
 void ConversionTest::csvLinesBecomePlacemarksInFileOrder()
@@ -247,7 +261,7 @@ void ConversionTest::linesOutsideTheLayoutAreSkippedAndReported()
         report.append(QString::fromUtf8("Miradouros São.csv, linha %1").arg(line));
     QCOMPARE(MessagesAfterEntry(dialogs),
              (QStringList{report.join('\n'), QString::fromUtf8(Expected::KmlWrittenMessage),
-                          QString::fromUtf8(Expected::SuccessMessage)}));
+                          Expected::SuccessWithContent(1, 2)}));
     const QByteArray expected = Header + FolderStart("Praias") + Placemark("A", "-8.6,41.1") +
                                 Placemark("B", "-8.6,41.1") + FolderEnd +
                                 FolderStart("Miradouros S\xc3\xa3o") + FolderEnd + End;
@@ -308,7 +322,7 @@ void ConversionTest::aFailedEncodingIsNeverReportedAsSuccess_data()
     const QString message = QString::fromUtf8(Expected::ConversionFailedMessage);
     QTest::newRow("encoder fails") << QByteArray("1") << message + "\nencoding Praias...";
     QTest::newRow("encoder killed") << QByteArray("137") << message + "\nencoding Praias...";
-    QTest::newRow("no encoder") << QByteArray() << message;
+    QTest::newRow("no encoder") << QByteArray() << QString::fromUtf8(Expected::ToolNotFoundMessage);
 }
 
 void ConversionTest::aFailedEncodingIsNeverReportedAsSuccess()
@@ -329,6 +343,126 @@ void ConversionTest::aFailedEncodingIsNeverReportedAsSuccess()
     EnterAndConvert(form, dialogs, {"Praias"});
     QCOMPARE(MessagesAfterEntry(dialogs),
              (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage), failure}));
+    QVERIFY(!form.isVisible());
+}
+
+void ConversionTest::theResultCountsWhatTheToolKept_data()
+{
+    QTest::addColumn<QByteArray>("toolOutput");
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<int>("points");
+    QTest::newRow("nothing skipped") << QByteArray("encoding Praias...\n") << 3 << 4;
+    QTest::newRow("one point skipped")
+        << QByteArray("Skipping placemark \"Ponto B\" in folder \"Praias\": no point coordinates\n") << 3 << 3;
+    // Its name in the KML is escaped; the tool prints it as it is.
+    QTest::newRow("a whole group skipped")
+        << QByteArray("Skipping placemark \"Sol\" in folder \"Bar & <Sol>\": no point coordinates\n") << 2 << 3;
+    QTest::newRow("a group of the database skipped")
+        << QByteArray("Skipping placemark \"Rocha\" in folder \"Antigos\": no point coordinates\n") << 2 << 3;
+}
+
+// The line under the success message counts the groups and points of the
+// file handed to the tool (the database's part included), less what the
+// tool said it skipped; a folder without placemarks makes no group.
+void ConversionTest::theResultCountsWhatTheToolKept()
+{
+    QFETCH(QByteArray, toolOutput);
+    QFETCH(int, groups);
+    QFETCH(int, points);
+    WorkDir work;
+    WriteFileBytes("skipped.txt", toolOutput);
+    WriteScript(work.File("fake"), "case \"$1\" in\n"
+                                   "d) cp decoded.kml igo.kml ;;\n"
+                                   "e) cat skipped.txt ;;\n"
+                                   "esac\n");
+    WriteFileBytes("decoded.kml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                  "<kml xmlns=\"http://earth.google.com/kml/2.0\">\r\n"
+                                  "<Folder>\r\n<name>iGO POI</name>\r\n" +
+                                      FolderStart("Antigos") + Placemark("Rocha", "-8.5,37.1") + FolderEnd +
+                                      FolderStart("Vazio") + FolderEnd + End);
+    WriteFileBytes("igo.db", "database");
+    WriteFileBytes("Praias.csv", "-8.6, 41.1, \"Ponto A\"\r\n-8.6, 41.2, \"Ponto B\"\r\n");
+    WriteFileBytes("Bar & <Sol>.csv", "-8.6, 41.3, \"Sol\"\r\n");
+    WriteFileBytes("Nada.csv", "");
+    ScriptedDialogs dialogs;
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    EnterAndConvert(form, dialogs, {"Praias", "Bar & <Sol>", "Nada"});
+    QCOMPARE(MessagesAfterEntry(dialogs).last(), Expected::SuccessWithContent(groups, points));
+}
+
+// While the categories are written the pointer is busy, and it is the
+// normal one again for the messages that follow. The CSV file is a pipe, so
+// that the pointer can be looked at while the front end is reading it.
+void ConversionTest::theKmlFileIsWrittenUnderTheBusyPointer()
+{
+#ifdef _WIN32
+    QSKIP("needs a named pipe");
+#else
+    WorkDir work;
+    WriteScript(work.File("fake"), FakeTool);
+    QCOMPARE(::mkfifo("Praias.csv", 0600), 0);
+    ScriptedDialogs dialogs;
+    QList<bool> busyAtMessages;
+    dialogs.onMessage = [&](const QString&) { busyAtMessages.append(QGuiApplication::overrideCursor() != nullptr); };
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    dialogs.Type("1");
+    dialogs.Type("Praias");
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QVERIFY(form.isVisible());
+    std::atomic<int> shapeWhileWriting{-1};
+    // Opening the pipe for writing waits for the front end to open it for
+    // reading, which only CONVERTER does after the entry's check.
+    std::thread writer([&] {
+        const int pipe = ::open("Praias.csv", O_WRONLY);
+        if (pipe < 0)
+            return;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        shapeWhileWriting = cursor != nullptr ? int(cursor->shape()) : -2;
+        const char line[] = "-8.611, 41.146, \"Ponto A\"\r\n";
+        (void)!::write(pipe, line, sizeof line - 1);
+        ::close(pipe);
+    });
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    writer.join();
+    QCOMPARE(shapeWhileWriting.load(), int(Qt::WaitCursor));
+    QVERIFY(!busyAtMessages.isEmpty());
+    QVERIFY(!busyAtMessages.contains(true));
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    QCOMPARE(MessagesAfterEntry(dialogs).last(), Expected::SuccessWithContent(1, 1));
+#endif
+}
+
+void ConversionTest::cancellingTheEncoderSaysWhatHappened_data()
+{
+    QTest::addColumn<QByteArray>("encoder");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("ends when asked") << QByteArray("echo 'encoding Praias...'\nexec sleep 600\n") << true;
+    // It finishes its work (and so changes the database) before it ends:
+    // that is a success, not a cancel.
+    QTest::newRow("finishes first") << QByteArray("trap '' TERM\necho 'encoding Praias...'\nsleep 1\nexit 0\n")
+                                    << false;
+}
+
+void ConversionTest::cancellingTheEncoderSaysWhatHappened()
+{
+    QFETCH(QByteArray, encoder);
+    QFETCH(bool, cancelled);
+    WorkDir work;
+    WriteScript(work.File("fake"), encoder);
+    WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n");
+    ScriptedDialogs dialogs;
+    dialogs.cancelTools = true;
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    EnterAndConvert(form, dialogs, {"Praias"});
+    QCOMPARE(MessagesAfterEntry(dialogs),
+             (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage),
+                          cancelled ? QString::fromUtf8(Expected::CancelledMessage) : Expected::SuccessWithContent(1, 1)}));
     QVERIFY(!form.isVisible());
 }
 

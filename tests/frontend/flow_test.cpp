@@ -5,6 +5,11 @@
 #include <QProcess>
 #include <QPushButton>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "form1.h"
 #include "form_start.h"
 #include "modal_answerer.h"
@@ -61,12 +66,12 @@ QString Between(const QByteArray& line, const char* open, const char* close)
 QList<Group> ReadBackDatabase(bool* decoded)
 {
     QProcess tool;
-    tool.setWorkingDirectory(QDir::currentPath());
     tool.start(ToolPath(), {"d"});
     *decoded = tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit &&
                tool.exitCode() == 0;
     QList<Group> groups;
-    QFile kml(QDir::current().entryList({"igo.kml"}, QDir::Files).value(0, "igo.kml"));
+    // Relative to ".", which works also where the directory's name has no text form.
+    QFile kml(QDir(QStringLiteral(".")).entryList({"igo.kml"}, QDir::Files).value(0, "igo.kml"));
     if (!kml.open(QIODevice::ReadOnly))
         return groups;
     for (const QByteArray& line : CrLfLines(kml.readAll())) {
@@ -157,6 +162,7 @@ private slots:
     void aFailedEncodingLeavesTheDatabaseUnchanged();
     void anUnreadableDatabaseEndsTheProgramUntouched();
     void aWholeRunThroughTheRealDialogs();
+    void aFolderWhoseNameIsNotTextConverts();
 };
 
 void FlowTest::initTestCase()
@@ -177,7 +183,7 @@ void FlowTest::newDatabaseThenUpdateKeepsEveryGroup()
     RunFarovi(first, {"Praias", "Miradouros"});
     QCOMPARE(first.Messages(), (QStringList{Text(Expected::NamingRuleMessage),
                                             Text(Expected::KmlWrittenMessage),
-                                            Text(Expected::SuccessMessage)}));
+                                            Expected::SuccessWithContent(2, 5)}));
     QVERIFY(FileExists("igo.db"));
     bool decoded = false;
     COMPARE_GROUPS(ReadBackDatabase(&decoded), (QList<Group>{{"Praias", Praias}, {"Miradouros", Miradouros}}));
@@ -189,7 +195,7 @@ void FlowTest::newDatabaseThenUpdateKeepsEveryGroup()
                                              Text(Expected::UpdateModeMessage),
                                              Text(Expected::NamingRuleMessage),
                                              Text(Expected::KmlWrittenMessage),
-                                             Text(Expected::SuccessMessage)}));
+                                             Expected::SuccessWithContent(3, 6)}));
     COMPARE_GROUPS(ReadBackDatabase(&decoded),
                    (QList<Group>{{"Praias", Praias}, {"Miradouros", Miradouros}, {"Museus", Museus}}));
     QVERIFY(decoded);
@@ -209,7 +215,10 @@ void FlowTest::theShippedSamplesConvert()
     QVERIFY(categories.size() >= 2);
     ScriptedDialogs dialogs;
     RunFarovi(dialogs, categories);
-    QCOMPARE(dialogs.Messages().last(), Text(Expected::SuccessMessage));
+    int points = 0;
+    for (const int count : lineCounts)
+        points += count;
+    QCOMPARE(dialogs.Messages().last(), Expected::SuccessWithContent(int(categories.size()), points));
     bool decoded = false;
     const QList<Group> groups = ReadBackDatabase(&decoded);
     QVERIFY(decoded);
@@ -227,7 +236,7 @@ void FlowTest::markupInNamesReachesTheDatabaseIntact()
     WriteFileBytes("Bar & <Sol>.csv", CsvOf(points).replace("\"Sol\"", "'Sol'"));
     ScriptedDialogs dialogs;
     RunFarovi(dialogs, {"Bar & <Sol>"});
-    QCOMPARE(dialogs.Messages().last(), Text(Expected::SuccessMessage));
+    QCOMPARE(dialogs.Messages().last(), Expected::SuccessWithContent(1, 1));
     bool decoded = false;
     COMPARE_GROUPS(ReadBackDatabase(&decoded),
                    (QList<Group>{{"Bar & <Sol>", {{QString::fromUtf8("Café & <Mar> 'Sol'"), -8.6, 41.1}}}}));
@@ -241,14 +250,14 @@ void FlowTest::aFailedEncodingLeavesTheDatabaseUnchanged()
     WriteFileBytes("Erros.csv", QByteArray("-8.6, 41.1, \"Bom\"\r\n-8.6, 41.1, \"M\0au\"\r\n", 39));
     ScriptedDialogs first;
     RunFarovi(first, {"Praias"});
-    QCOMPARE(first.Messages().last(), Text(Expected::SuccessMessage));
+    QCOMPARE(first.Messages().last(), Expected::SuccessWithContent(1, 2));
     const QByteArray database = ReadFileBytes("igo.db");
     QVERIFY(!database.isEmpty());
 
     ScriptedDialogs second;
     RunFarovi(second, {"Erros"});
     const QStringList messages = second.Messages();
-    QVERIFY(!messages.contains(Text(Expected::SuccessMessage)));
+    QVERIFY(!messages.last().startsWith(Text(Expected::SuccessMessage)));
     const QStringList failure = messages.last().split('\n');
     QCOMPARE(failure.size(), 2);
     QCOMPARE(failure[0], Text(Expected::ConversionFailedMessage));
@@ -268,8 +277,10 @@ void FlowTest::anUnreadableDatabaseEndsTheProgramUntouched()
     form.SetToolProgram(ToolPath());
     QVERIFY(ShowAndActivate(form));
     QVERIFY(!form.isVisible());
-    QCOMPARE(dialogs.Messages(),
-             (QStringList{Text(Expected::UpdatingMessage), Text(Expected::DecodeFailedMessage)}));
+    // The tool's reason under the message.
+    QCOMPARE(dialogs.Messages(), (QStringList{Text(Expected::UpdatingMessage),
+                                              Text(Expected::DecodeFailedMessage) +
+                                                  "\nDatabase error: file is not a database (code 26)"}));
     QCOMPARE(ReadFileBytes("igo.db"), garbage);
     QCOMPARE(ReadFileBytes("igo.kml"), QByteArray("<kml>\r\n<Folder>\r\n</Folder>\r\n</kml>\r\n"));
 }
@@ -300,10 +311,38 @@ void FlowTest::aWholeRunThroughTheRealDialogs()
                                            "Farovi", "Farovi"}));
     QCOMPARE(rule, Text(Expected::NamingRuleMessage));
     QCOMPARE(written, Text(Expected::KmlWrittenMessage));
-    QCOMPARE(result, Text(Expected::SuccessMessage));
+    QCOMPARE(result, Expected::SuccessWithContent(1, 2));
     QVERIFY(!form.isVisible());
     bool decoded = false;
     COMPARE_GROUPS(ReadBackDatabase(&decoded), (QList<Group>{{"Praias", Praias}}));
+}
+
+// A folder unpacked from another system, its name in Latin-1 (no UTF-8):
+// the tool runs there all the same, and the database is made there.
+void FlowTest::aFolderWhoseNameIsNotTextConverts()
+{
+#ifdef _WIN32
+    QSKIP("file names are text on Windows");
+#else
+    WorkDir work;
+    const QByteArray folder = "POIs de Bel\xe9m";
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    QCOMPARE(::chdir(folder.constData()), 0);
+    WriteFileBytes("Praias.csv", CsvOf(Praias));
+    ScriptedDialogs dialogs;
+    RunFarovi(dialogs, {"Praias"});
+    bool decoded = false;
+    const QList<Group> groups = ReadBackDatabase(&decoded);
+    const QStringList messages = dialogs.Messages();
+    const QString expected = Expected::SuccessWithContent(1, 2);
+    for (const char* name : {"Praias.csv", "igo.db", "igo.kml", "iGO.kml"})
+        ::unlink(name);
+    QCOMPARE(::chdir(".."), 0);
+    ::rmdir(folder.constData());
+    QCOMPARE(messages.last(), expected);
+    QVERIFY(decoded);
+    COMPARE_GROUPS(groups, (QList<Group>{{"Praias", Praias}}));
+#endif
 }
 
 QTEST_MAIN(FlowTest)

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -116,6 +117,13 @@ void Form1Test::controlsStandWhereTheLayoutPutsThem()
         QVERIFY(button->isEnabled());
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
         QCOMPARE(label->text(), caption);
+        // The whole caption shows, whatever font stands in for the named one.
+        const QFontMetrics metrics(label->font());
+        const QRect room = label->contentsRect();
+        QVERIFY2(metrics.horizontalAdvance(caption) <= room.width() &&
+                     metrics.boundingRect(caption).right() < room.width(),
+                 qPrintable(QString("%1 pixels wide").arg(metrics.horizontalAdvance(caption))));
+        QVERIFY(metrics.height() <= room.height());
     }
 }
 
@@ -123,15 +131,17 @@ void Form1Test::picturesAreBuiltIn_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("Image1, a point marker") << "Image1" << QSize(63, 72);
-    QTest::newRow("Image2, a database") << "Image2" << QSize(68, 63);
-    QTest::newRow("Image3, a table of places") << "Image3" << QSize(83, 77);
+    QTest::addColumn<QString>("resource");
+    QTest::newRow("Image1, a point marker") << "Image1" << QSize(63, 72) << ":/images/point_marker";
+    QTest::newRow("Image2, a database") << "Image2" << QSize(68, 63) << ":/images/database";
+    QTest::newRow("Image3, a table of places") << "Image3" << QSize(83, 77) << ":/images/places_table";
 }
 
 void Form1Test::picturesAreBuiltIn()
 {
     QFETCH(QString, name);
     QFETCH(QSize, size);
+    QFETCH(QString, resource);
     WorkDir work;
     ScriptedDialogs dialogs;
     TForm1 form(dialogs);
@@ -141,6 +151,18 @@ void Form1Test::picturesAreBuiltIn()
     QVERIFY(!pixmap.isNull());
     QCOMPARE(pixmap.size(), size);
     QCOMPARE(picture->size(), size);
+
+    // Drawn pixel for pixel from the picture made for the screen's scale
+    // (this test runs at 1x and at 2x), never a picture scaled up.
+    QVERIFY(ShowAndActivate(form));
+    const int scale = qRound(picture->devicePixelRatioF());
+    const QString file = scale == 1 ? resource + ".jpg" : resource + QString("@%1x.jpg").arg(scale);
+    const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!expected.isNull(), qPrintable(file + " is missing"));
+    QCOMPARE(expected.size(), size * scale);
+    const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), expected.size());
+    QVERIFY(shown == expected);
 }
 
 void Form1Test::hintsShowOnlyOnTheTwoWorkButtons_data()

@@ -60,6 +60,7 @@ private slots:
     void cutFallsOnTheFirstLineBeginningWithFold();
     void decoderFailureEndsTheProgramWithoutCutting_data();
     void decoderFailureEndsTheProgramWithoutCutting();
+    void cancellingTheDecoderEndsTheProgramWithoutCutting();
 };
 
 void FormActivateTest::initTestCase()
@@ -191,15 +192,21 @@ void FormActivateTest::cutFallsOnTheFirstLineBeginningWithFold()
 void FormActivateTest::decoderFailureEndsTheProgramWithoutCutting_data()
 {
     QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QStringList>("messages");
+    const QString updating = QString::fromUtf8(Expected::UpdatingMessage);
+    const QString failed = QString::fromUtf8(Expected::DecodeFailedMessage);
     QTest::newRow("decoder fails")
-        << QByteArray("echo 'Database error: file is not a database (code 26)'\nexit 1\n");
-    QTest::newRow("decoder crashes") << QByteArray("kill -9 $$\n");
-    QTest::newRow("no decoder") << QByteArray();
+        << QByteArray("echo 'Database error: file is not a database (code 26)'\necho\nexit 1\n")
+        << QStringList{updating, failed + "\nDatabase error: file is not a database (code 26)"};
+    QTest::newRow("decoder crashes") << QByteArray("kill -9 $$\n") << QStringList{updating, failed};
+    QTest::newRow("no decoder") << QByteArray()
+                                << QStringList{QString::fromUtf8(Expected::ToolNotFoundMessage)};
 }
 
 void FormActivateTest::decoderFailureEndsTheProgramWithoutCutting()
 {
     QFETCH(QByteArray, script);
+    QFETCH(QStringList, messages);
     WorkDir work;
     if (!script.isEmpty())
         WriteScript(work.File("fake"), script);
@@ -212,10 +219,27 @@ void FormActivateTest::decoderFailureEndsTheProgramWithoutCutting()
     form.SetToolProgram(script.isEmpty() ? QString("/nonexistent/lumtra") : work.File("fake"));
     QVERIFY(ShowAndActivate(form));
     QVERIFY(!form.isVisible());
-    QCOMPARE(dialogs.Messages(), (QStringList{QString::fromUtf8(Expected::UpdatingMessage),
-                                              QString::fromUtf8(Expected::DecodeFailedMessage)}));
+    QCOMPARE(dialogs.Messages(), messages);
     QCOMPARE(ReadFileBytes("igo.kml"), DecodedTwoGroups);
     QVERIFY(!FileExists("lixo.kml"));
+    QCOMPARE(ReadFileBytes("igo.db"), QByteArray("database"));
+}
+
+void FormActivateTest::cancellingTheDecoderEndsTheProgramWithoutCutting()
+{
+    WorkDir work;
+    WriteScript(work.File("fake"), "echo 'a decoder that never ends'\nexec sleep 600\n");
+    WriteFileBytes("igo.kml", DecodedTwoGroups);
+    WriteFileBytes("igo.db", "database");
+    ScriptedDialogs dialogs;
+    dialogs.cancelTools = true;
+    TForm1 form(dialogs);
+    form.SetToolProgram(work.File("fake"));
+    QVERIFY(ShowAndActivate(form));
+    QVERIFY(!form.isVisible());
+    QCOMPARE(dialogs.Messages(), (QStringList{QString::fromUtf8(Expected::UpdatingMessage),
+                                              QString::fromUtf8(Expected::CancelledMessage)}));
+    QCOMPARE(ReadFileBytes("igo.kml"), DecodedTwoGroups);
     QCOMPARE(ReadFileBytes("igo.db"), QByteArray("database"));
 }
 

@@ -530,6 +530,27 @@ int RecordDatabase::NonTableKind(const char* name, char* kind, size_t capacity)
     return result != 0 ? (finalized != 0 ? finalized : result) : 0;
 }
 
+int RecordDatabase::SchemaEntryCount(const char* name, int32_t* count)
+{
+    *count = 0;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, "select count(*) from sqlite_master where name=? collate nocase", -1,
+                           &statement, nullptr) != 0) {
+        sqlite3_finalize(statement);
+        return sqlite3_errcode(connection);
+    }
+    int result = sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC);
+    if (result == 0) {
+        result = sqlite3_step(statement);
+        if (result == SQLITE_ROW) {
+            *count = sqlite3_column_int(statement, 0);
+            result = 0;
+        }
+    }
+    int finalized = sqlite3_finalize(statement);
+    return result != 0 ? (finalized != 0 ? finalized : result) : 0;
+}
+
 int RecordDatabase::BeginTransaction()
 {
     return Execute("begin transaction");

@@ -135,6 +135,9 @@ public:
     // would. Written into kind (capacity bytes with the terminator); "" when
     // there is none. 0, or the library's result code.
     int NonTableKind(const char* name, char* kind, size_t capacity);
+    // How many schema entries have the name, ASCII letters compared without
+    // regard to case, into *count. 0, or the library's result code.
+    int SchemaEntryCount(const char* name, int32_t* count);
 
     int BeginTransaction();
     int Commit();

@@ -15,6 +15,8 @@ namespace {
 
 // SQLITE_INTERRUPT, the result of a statement that an interruption stopped.
 const int kInterrupted = 9;
+// SQLITE_CORRUPT, for a schema that SQLite itself does not find damaged yet.
+const int kCorrupt = 11;
 
 // Every record's blob is far smaller (at most 1,068 bytes for a label).
 const int32_t kBlobBufferSize = 4096;
@@ -40,6 +42,26 @@ int DropPoiTables()
     return 0;
 }
 
+// A damaged schema entry can hide a table from the drop: SQLite removes the
+// entries whose tbl_name is the table's name, compared exactly, so an entry
+// whose tbl_name differs in case stays beside the new one, and the next open
+// of igo.db fails on the table named twice. Such a database is refused
+// before the commit, so that the encode does not report success over a file
+// that no longer opens.
+int CheckPoiTablesNamedOnce()
+{
+    const char* const poiTables[2] = {GroupTable(), LabelTable()};
+    for (const char* table : poiTables) {
+        int32_t count = 0;
+        int code = database.SchemaEntryCount(table, &count);
+        if (code != 0)
+            return code;
+        if (count != 1)
+            return kCorrupt;
+    }
+    return 0;
+}
+
 int RebuildPoiTables()
 {
     int code = database.BeginTransaction();
@@ -49,6 +71,8 @@ int RebuildPoiTables()
         code = database.CreateTable(GroupTable());
     if (code == 0)
         code = database.CreateTable(LabelTable());
+    if (code == 0)
+        code = CheckPoiTablesNamedOnce();
     if (code == 0)
         code = SerializeAllGroups();
     if (code == 0)

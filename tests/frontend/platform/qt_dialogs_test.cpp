@@ -1,14 +1,18 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "modal_answerer.h"
+#include "platform/busy_cursor.h"
 #include "platform/qt_dialogs.h"
+#include "platform/qt_translations.h"
 #include "platform/tool_run.h"
 #include "work_dir.h"
 
@@ -24,13 +28,19 @@ private slots:
     void inputBoxTakesAtMost255Characters();
     void inputBoxYieldsTheDefaultOnCancelOrClose_data();
     void inputBoxYieldsTheDefaultOnCancelOrClose();
-    void progressDialogShowsOutputUntilTheToolEnds();
+    void progressDialogCountsThePointsWritten();
+    void cancelEndsTheTool_data();
+    void cancelEndsTheTool();
+    void anEndlessLineDoesNotStallTheDialog();
     void waitingForAnEndedRunShowsNothing();
+    void dialogsShowTheNormalPointerWhileBusy();
 };
 
 void QtDialogsTest::initTestCase()
 {
     QApplication::setApplicationName("Farovi");
+    // As the program does at its start: Qt's buttons speak Portuguese.
+    QVERIFY2(InstallQtTranslations(*qApp), "Qt's Portuguese translations are not installed");
 }
 
 void QtDialogsTest::messagesHaveTheTitleNoIconAndOneOkButton_data()
@@ -87,7 +97,7 @@ void QtDialogsTest::inputBoxYieldsTheTypedTextOnOk()
         const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
         QCOMPARE(buttons.size(), 2);
         for (QPushButton* button : buttons) {
-            QVERIFY(button->text() == "OK" || button->text() == "Cancel");
+            QVERIFY(button->text() == "OK" || button->text() == "Cancelar");
             QCOMPARE(button->isDefault(), button->text() == "OK");
         }
         checked = true;
@@ -127,7 +137,7 @@ void QtDialogsTest::inputBoxYieldsTheDefaultOnCancelOrClose()
         QTest::keyClicks(field, "typed");
         if (how == 0) {
             for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-                if (button->text() == "Cancel")
+                if (button->text() == "Cancelar")
                     button->click();
             }
         } else if (how == 1) {
@@ -141,32 +151,138 @@ void QtDialogsTest::inputBoxYieldsTheDefaultOnCancelOrClose()
     QCOMPARE(answerer.Pending(), 0);
 }
 
-void QtDialogsTest::progressDialogShowsOutputUntilTheToolEnds()
+// What the progress dialog shows at one look.
+struct ProgressLook {
+    int barMaximum;
+    int barValue;
+    QString progressLine;  // empty while hidden
+    QString output;
+};
+
+static ProgressLook LookAt(QWidget* dialog)
+{
+    ProgressLook look{-1, -1, QString(), QString()};
+    if (auto* bar = dialog->findChild<QProgressBar*>("toolProgressBar")) {
+        look.barMaximum = bar->maximum();
+        look.barValue = bar->value();
+    }
+    if (auto* line = dialog->findChild<QLabel*>("toolProgressLine"); line != nullptr && line->isVisible())
+        look.progressLine = line->text();
+    if (auto* output = dialog->findChild<QPlainTextEdit*>("toolOutput"))
+        look.output = output->toPlainText();
+    return look;
+}
+
+void QtDialogsTest::progressDialogCountsThePointsWritten()
 {
     WorkDir work;
     WriteScript(work.File("fake"),
                 "echo 'encoding Praias...'\n"
                 "sleep 1\n"
                 "echo 'SerializePoi(1000/2500)'\n"
-                "sleep 0.6\n");
+                "sleep 1\n"
+                "echo 'SerializePoi(2000/2500)'\n"
+                "sleep 1\n");
     ToolRun run(work.File("fake"), "e");
     QVERIFY(run.Start());
     ModalAnswerer answerer;
-    // Escape and the close button must not take the indicator away early.
-    QTimer::singleShot(300, [] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            dialog->close();
-        }
-    });
+    QList<ProgressLook> looks;
+    QString cancelText;
+    answerer.whileProgress = [&](QWidget* dialog) {
+        looks.append(LookAt(dialog));
+        if (auto* cancel = dialog->findChild<QPushButton*>("cancelButton"))
+            cancelText = cancel->text();
+    };
     QtDialogs dialogs;
     dialogs.WaitForTool(run, QString::fromUtf8("Conversão de Dados"), true);
-    QVERIFY(!run.IsRunning());
     QVERIFY(run.Succeeded());
     QCOMPARE(answerer.progressDialogsSeen, 1);
-    QVERIFY(answerer.progressTexts.contains("encoding Praias..."));
-    QVERIFY(answerer.progressTexts.contains("encoding Praias...\nSerializePoi(1000/2500)"));
+    QCOMPARE(cancelText, QString("Cancelar"));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+    // Busy until the first count; then the bar and the line follow the
+    // counts, and the tool's lines stay in the log below.
+    auto seen = [&](int maximum, int value, const QString& line, const QString& output) {
+        return std::any_of(looks.begin(), looks.end(), [&](const ProgressLook& look) {
+            return look.barMaximum == maximum && look.barValue == value && look.progressLine == line &&
+                   look.output == output;
+        });
+    };
+    QVERIFY(seen(0, -1, QString(), "encoding Praias..."));
+    QVERIFY(seen(2500, 1000, "A gravar os pontos: 1000 de 2500", "encoding Praias...\nSerializePoi(1000/2500)"));
+    QVERIFY(seen(2500, 2000, "A gravar os pontos: 2000 de 2500",
+                 "encoding Praias...\nSerializePoi(1000/2500)\nSerializePoi(2000/2500)"));
+}
+
+void QtDialogsTest::cancelEndsTheTool_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<int>("atLeastMs");
+    const QByteArray sleeps = "echo started\nexec sleep 600\n";
+    const QByteArray floods = "echo started\nexec yes 'SerializePoi(1000/2500)'\n";
+    // Ignores the request to end: killed after the grace time.
+    const QByteArray stubborn = "trap '' TERM\necho started\nwhile :; do sleep 0.2; done\n";
+    QTest::newRow("Cancelar") << 0 << sleeps << 0;
+    QTest::newRow("Escape") << 1 << sleeps << 0;
+    QTest::newRow("close button") << 2 << sleeps << 0;
+    QTest::newRow("output without end") << 0 << floods << 0;
+    QTest::newRow("request ignored") << 0 << stubborn << ToolRun::StopGraceMs - 500;
+}
+
+void QtDialogsTest::cancelEndsTheTool()
+{
+    QFETCH(int, how);
+    QFETCH(QByteArray, script);
+    QFETCH(int, atLeastMs);
+    WorkDir work;
+    WriteScript(work.File("fake"), script);
+    ToolRun run(work.File("fake"), "e");
+    QVERIFY(run.Start());
+    ModalAnswerer answerer;
+    bool pressed = false;
+    QElapsedTimer sincePressed;
+    answerer.whileProgress = [&](QWidget* dialog) {
+        if (pressed || LookAt(dialog).output.isEmpty())
+            return;
+        pressed = true;
+        sincePressed.start();
+        if (how == 0)
+            dialog->findChild<QPushButton*>("cancelButton")->click();
+        else if (how == 1)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            dialog->close();
+    };
+    QtDialogs dialogs;
+    dialogs.WaitForTool(run, QString::fromUtf8("Conversão de Dados"), true);
+    QVERIFY(pressed);
+    QVERIFY(!run.IsRunning());
+    QVERIFY(run.WasStopped());
+    QVERIFY(!run.Succeeded());
+    QVERIFY(sincePressed.elapsed() >= atLeastMs);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+// One line of 10 MB: the dialog shows its first characters and goes on.
+void QtDialogsTest::anEndlessLineDoesNotStallTheDialog()
+{
+    WorkDir work;
+    WriteScript(work.File("fake"), "head -c 10000000 /dev/zero | tr '\\000' x\necho\necho fim\n");
+    ToolRun run(work.File("fake"), "e");
+    QVERIFY(run.Start());
+    ModalAnswerer answerer;
+    QString lastOutput;
+    answerer.whileProgress = [&](QWidget* dialog) { lastOutput = LookAt(dialog).output; };
+    QElapsedTimer timer;
+    timer.start();
+    QtDialogs dialogs;
+    dialogs.WaitForTool(run, QString::fromUtf8("Conversão de Dados"), true);
+    QVERIFY(run.Succeeded());
+    QVERIFY2(timer.elapsed() < 60000, "the dialog took a minute over one long line");
+    QCOMPARE(run.OutputLines().size(), 2);
+    QCOMPARE(run.OutputLines()[0].size(), ToolRun::MaxLineLength);
+    QCOMPARE(run.OutputLines()[1], QString("fim"));
 }
 
 void QtDialogsTest::waitingForAnEndedRunShowsNothing()
@@ -177,6 +293,32 @@ void QtDialogsTest::waitingForAnEndedRunShowsNothing()
     QtDialogs dialogs;
     dialogs.WaitForTool(run, "x", false);
     QCOMPARE(answerer.progressDialogsSeen, 0);
+}
+
+// A message that comes up while the front end works (a failed write) must
+// not look busy; the busy pointer is back once it is answered.
+void QtDialogsTest::dialogsShowTheNormalPointerWhileBusy()
+{
+    auto shape = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor != nullptr ? int(cursor->shape()) : -1;
+    };
+    ModalAnswerer answerer;
+    int inMessage = -2;
+    answerer.Then([&](QWidget* dialog) {
+        inMessage = shape();
+        PressOk()(dialog);
+    });
+    QtDialogs dialogs;
+    BusyCursor busy;
+    QCOMPARE(shape(), int(Qt::WaitCursor));
+    dialogs.ShowMessage("x");
+    QCOMPARE(inMessage, int(Qt::ArrowCursor));
+    QCOMPARE(shape(), int(Qt::WaitCursor));
+    busy.End();
+    QCOMPARE(shape(), -1);
+    busy.End();
+    QCOMPARE(shape(), -1);
 }
 
 QTEST_MAIN(QtDialogsTest)

@@ -2,6 +2,11 @@
 
 #include <QDir>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "platform/tool_run.h"
 #include "work_dir.h"
 
@@ -16,6 +21,11 @@ private slots:
     void aProgramThatCannotStartHasFailed_data();
     void aProgramThatCannotStartHasFailed();
     void findsTheToolBesideTheProgramFirst();
+    void runsInAFolderWhoseNameIsNotText();
+    void keepsLinesAndTheirNumberBounded_data();
+    void keepsLinesAndTheirNumberBounded();
+    void readsTheEncodersCounts_data();
+    void readsTheEncodersCounts();
 };
 
 // Waits for run with a local event loop, as the dialogs do.
@@ -126,6 +136,102 @@ void ToolRunTest::findsTheToolBesideTheProgramFirst()
     QCOMPARE(beside, work.File("beside/lumtra"));
     QCOMPARE(onPath, work.File("onpath/lumtra"));
     QCOMPARE(none, QString());
+}
+
+// A folder unpacked from another system may have a name in Latin-1, which
+// is no UTF-8 and so has no text form here: the tool must still run in it.
+void ToolRunTest::runsInAFolderWhoseNameIsNotText()
+{
+#ifdef _WIN32
+    QSKIP("file names are text on Windows");
+#else
+    WorkDir work;
+    WriteScript(work.File("fake"), "echo ran > ran.txt\n");
+    const QByteArray folder = "Pontos de Interesse - Bel\xe9m";
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    QCOMPARE(::chdir(folder.constData()), 0);
+    ToolRun run(work.File("fake"), "e");
+    const bool started = run.Start();
+    if (started)
+        WaitFor(run);
+    const bool ranThere = ::access("ran.txt", F_OK) == 0;
+    ::unlink("ran.txt");
+    QCOMPARE(::chdir(".."), 0);
+    ::rmdir(folder.constData());
+    QVERIFY(started);
+    QVERIFY(run.Succeeded());
+    QVERIFY(ranThere);
+#endif
+}
+
+void ToolRunTest::keepsLinesAndTheirNumberBounded_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    const QString cut = QString(ToolRun::MaxLineLength - 1, 'x') + QChar(0x2026);
+    QTest::newRow("10 MB line") << QByteArray("head -c 10000000 /dev/zero | tr '\\000' x\necho\necho fim\n") << 2
+                                << cut << "fim";
+    QTest::newRow("10 MB without a line end") << QByteArray("head -c 10000000 /dev/zero | tr '\\000' x\n") << 1
+                                              << cut << cut;
+    QTest::newRow("just the limit") << QByteArray("head -c 1000 /dev/zero | tr '\\000' x\necho\n") << 1
+                                    << QString(ToolRun::MaxLineLength, 'x') << QString(ToolRun::MaxLineLength, 'x');
+    // 1001 characters of two bytes each: cut after the 999th.
+    QTest::newRow("one character over") << QByteArray("i=0; while [ $i -lt 1001 ]; do printf '\\303\\243'; i=$((i+1)); done; echo\n")
+                                        << 1 << QString(ToolRun::MaxLineLength - 1, QChar(0xe3)) + QChar(0x2026)
+                                        << QString(ToolRun::MaxLineLength - 1, QChar(0xe3)) + QChar(0x2026);
+    QTest::newRow("100,000 lines") << QByteArray("seq 1 100000\n") << ToolRun::MaxKeptLines << "98001" << "100000";
+}
+
+void ToolRunTest::keepsLinesAndTheirNumberBounded()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(int, lineCount);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    WorkDir work;
+    WriteScript(work.File("fake"), script);
+    ToolRun run(work.File("fake"), "e");
+    int signalled = 0;
+    connect(&run, &ToolRun::lineRead, this, [&](const QString& line) {
+        ++signalled;
+        QVERIFY(line.size() <= ToolRun::MaxLineLength);
+    });
+    QVERIFY(run.Start());
+    WaitFor(run);
+    QVERIFY(run.Succeeded());
+    QCOMPARE(int(run.OutputLines().size()), lineCount);
+    QCOMPARE(run.OutputLines().first(), first);
+    QCOMPARE(run.OutputLines().last(), last);
+    QCOMPARE(run.LastOutputLine(), last);
+    QVERIFY(signalled >= lineCount);
+}
+
+void ToolRunTest::readsTheEncodersCounts_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("written");  // -1: no count
+    QTest::addColumn<int>("total");
+    QTest::newRow("count") << "SerializePoi(1000/2500)" << 1000 << 2500;
+    QTest::newRow("large") << "SerializePoi(999000/1000000)" << 999000 << 1000000;
+    QTest::newRow("other line") << "encoding SerializePoi(1/2)..." << -1 << 0;
+    QTest::newRow("more than all") << "SerializePoi(3/2)" << -1 << 0;
+    QTest::newRow("no total") << "SerializePoi(3/0)" << -1 << 0;
+    QTest::newRow("trailing text") << "SerializePoi(1/2) x" << -1 << 0;
+    QTest::newRow("too large") << "SerializePoi(1/99999999999)" << -1 << 0;
+}
+
+void ToolRunTest::readsTheEncodersCounts()
+{
+    QFETCH(QString, line);
+    QFETCH(int, written);
+    QFETCH(int, total);
+    int parsedWritten = -1;
+    int parsedTotal = 0;
+    QCOMPARE(ParsePointsWritten(line, &parsedWritten, &parsedTotal), written >= 0);
+    QCOMPARE(parsedWritten, written);
+    QCOMPARE(parsedTotal, total);
 }
 
 QTEST_GUILESS_MAIN(ToolRunTest)

@@ -1,6 +1,8 @@
 #ifndef FAROVI_TESTS_FORM_START_H
 #define FAROVI_TESTS_FORM_START_H
 
+#include <QString>
+
 class TForm1;
 
 // Shows the window and waits until its activation handler has run: the
@@ -23,9 +25,18 @@ inline constexpr char KmlWrittenMessage[] = "Gerado o ficheiro \".kml\". Pressio
 inline constexpr char SuccessMessage[] = "TERMINOU COM ÊXITO. PRESSIONE OK PARA TERMINAR.";
 inline constexpr char ConversionFailedMessage[] =
     "A conversão falhou. A base de dados \"iGO.db\" não foi alterada.";
+inline constexpr char ToolNotFoundMessage[] =
+    "Não foi encontrado o conversor \"lumtra\" (procurado junto do Farovi e no PATH). O programa vai encerrar.";
+inline constexpr char CancelledMessage[] =
+    "A conversão foi cancelada. A base de dados \"iGO.db\" não foi alterada.";
 inline constexpr char PanelInitial[] = "Pontos de Interesse";
 inline constexpr char PanelUpdate[] = "Actualização dos POIs";
 inline constexpr char PanelNewDatabase[] = "Nova Base de Dados";
+
+// The success message with the line about the database of the working
+// directory (named databaseName there) holding groups and points, as "1
+// grupo", "2 pontos".
+QString SuccessWithContent(int groups, int points, const QString& databaseName = QStringLiteral("igo.db"));
 }  // namespace Expected
 
 #endif

@@ -30,6 +30,8 @@ void ModalAnswerer::Poll()
         }
         if (auto* output = dialog->findChild<QPlainTextEdit*>())
             progressTexts.append(output->toPlainText());
+        if (whileProgress)
+            whileProgress(dialog);
         return;
     }
     if (dialog->property(AnsweredProperty).toBool() || handlers.isEmpty())

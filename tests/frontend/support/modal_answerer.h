@@ -12,7 +12,8 @@ class QWidget;
 // Answers the real modal dialogs while a test waits inside them: every few
 // milliseconds it hands a newly shown modal dialog to the next handler.
 // The converter's progress dialog closes by itself: it is not handed on, only
-// its output text is recorded (progressTexts) each time it is looked at.
+// its output text is recorded (progressTexts) and whileProgress, when set, is
+// called with it each time it is looked at (to cancel it at some moment).
 class ModalAnswerer : public QObject {
 public:
     using Handler = std::function<void(QWidget*)>;
@@ -25,6 +26,7 @@ public:
     // Window titles of the dialogs handed on, in order.
     QStringList titles;
     QStringList progressTexts;
+    Handler whileProgress;
     int progressDialogsSeen = 0;
 
 private:

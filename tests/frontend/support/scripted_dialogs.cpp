@@ -33,6 +33,10 @@ void ScriptedDialogs::WaitForTool(ToolRun& run, const QString& label, bool showO
 {
     shown.append({Kind::Wait, label, QString()});
     if (run.IsRunning()) {
+        if (cancelTools && !run.OutputLines().isEmpty())
+            run.Stop();
+        else if (cancelTools)
+            QObject::connect(&run, &ToolRun::lineRead, &run, &ToolRun::Stop);
         QEventLoop loop;
         QObject::connect(&run, &ToolRun::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);

@@ -43,6 +43,9 @@ public:
     QStringList toolOutput;
     int unansweredInputs = 0;
     int unansweredQuestions = 0;
+    // Each WaitForTool stops a running tool, as "Cancelar" does, once it has
+    // printed its first line (when it has started to work).
+    bool cancelTools = false;
     // Called with the text of each message while it is shown.
     std::function<void(const QString&)> onMessage;
     int answersLeft() const { return int(answers.size()); }
