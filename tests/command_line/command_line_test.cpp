@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "process_objects.h"
 #include "run_tool.h"
 #include "temp_dir.h"
 
@@ -95,6 +96,9 @@ TEST(CommandLine, MapsTheRoutinesResultToTheExitCode)
         EXPECT_EQ(RunCommandLine(2, wordArgv, recorders), 0);
         EXPECT_EQ(calledWith, w.routine) << w.word;
     }
+    // The process's exit would close igo.db; Windows cannot remove the test's
+    // folder while the file is open.
+    database.Close();
 }
 
 }  // namespace
