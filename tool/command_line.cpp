@@ -48,7 +48,13 @@ int RunCommandLine(int argc, char* argv[], const CommandSet& commands)
 
     // The front end shows the progress lines while the tool runs; through a pipe
     // stdout would otherwise be fully buffered and they would come at the end.
+#ifdef _WIN32
+    // Windows' C runtime buffers fully for _IOLBF; unbuffered, each line goes
+    // out as it is printed (the lines are few: one per folder or 1000 points).
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+#else
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+#endif
 
     CatchInterruptions();
 

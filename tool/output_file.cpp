@@ -8,6 +8,9 @@
 #include "replaced_file.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #endif
 
@@ -27,6 +30,23 @@ bool ReplaceFile(const std::string& from, const std::string& to)
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
     return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+// Creates name, which must not exist yet (errno EEXIST when it does).
+std::FILE* CreateNewFile(const char* name)
+{
+#ifdef _WIN32
+    // Windows' C runtime ignores fopen's "x"; _O_EXCL is its exclusive create.
+    int descriptor = _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* file = _fdopen(descriptor, "wb");
+    if (file == nullptr)
+        _close(descriptor);
+    return file;
+#else
+    return std::fopen(name, "wbx");
 #endif
 }
 
@@ -60,7 +80,7 @@ bool OutputFile::Open(const std::string& target)
             name += std::to_string(attempt);
         // "x": never open an existing file (nor follow a link planted there).
         errno = 0;
-        file = std::fopen(name.c_str(), "wbx");
+        file = CreateNewFile(name.c_str());
         if (file != nullptr)
             temporaryName = name;
         else if (errno != EEXIST)

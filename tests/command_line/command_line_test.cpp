@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "process_objects.h"
 #include "run_tool.h"
 #include "temp_dir.h"
 
@@ -45,10 +46,15 @@ TEST(CommandLine, FindsTheDatabaseWhateverItsLetterCase)
 {
     TempDir dir;
     ASSERT_EQ(RunTool({"t"}, dir.Path()).exitCode, 0);
-    ASSERT_EQ(std::rename(dir.File("igo.db").c_str(), dir.File("iGO.DB").c_str()), 0);
+    // Written anew rather than renamed: wine leaves a rename that changes only
+    // the letter case undone.
+    std::string database = ReadFileBytes(dir.File("igo.db"));
+    ASSERT_EQ(std::remove(dir.File("igo.db").c_str()), 0);
+    WriteFileBytes(dir.File("iGO.DB"), database);
     ToolRun run = RunTool({"d"}, dir.Path());
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_FALSE(FileExists(dir.File("igo.db")));
+    // No second, new database beside it.
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"iGO.DB", "igo.gpx", "igo.kml"}));
 }
 
 TEST(CommandLine, ADatabaseThatCannotBeOpenedFailsWithItsMessage)
@@ -90,6 +96,9 @@ TEST(CommandLine, MapsTheRoutinesResultToTheExitCode)
         EXPECT_EQ(RunCommandLine(2, wordArgv, recorders), 0);
         EXPECT_EQ(calledWith, w.routine) << w.word;
     }
+    // The process's exit would close igo.db; Windows cannot remove the test's
+    // folder while the file is open.
+    database.Close();
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -103,6 +105,9 @@ TEST(DatabaseMessages, NameWhatStandsInATablesPlace)
     }
 }
 
+// POSIX permission bits, owners and setpriv; Windows' access control lists
+// are another matter.
+#ifndef _WIN32
 // Permission bits do not bind root: as root the tool runs as nobody (through
 // setpriv), with the directory and its files handed over to nobody.
 const uid_t kNobody = 65534;
@@ -227,5 +232,6 @@ TEST(DatabaseMessages, SayWhatAReadOnlyFolderOrFileKeepsFromHappening)
         }
     }
 }
+#endif
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "file_bytes.h"
 #include "temp_dir.h"
 
+// On Windows the file system itself ignores case and the name is used as it
+// is; tests/windows has the program's view of that.
+#ifndef _WIN32
 TEST(FileNames, ResolvesIgnoringAsciiCaseAndPrefersTheExactName)
 {
     TempDir dir;
@@ -17,3 +20,4 @@ TEST(FileNames, ResolvesIgnoringAsciiCaseAndPrefersTheExactName)
     EXPECT_EQ(ResolveFileName("igo.kml"), "igo.kml");
     EXPECT_EQ(ResolveFileName("igo.km"), "igo.km");
 }
+#endif

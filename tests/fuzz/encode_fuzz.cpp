@@ -102,7 +102,11 @@ void SetUp()
 {
     // The encoder reports on standard output; the fuzzer's own output is on
     // standard error.
+#ifdef _WIN32
+    FUZZ_CHECK(std::freopen("NUL", "w", stdout) != nullptr);
+#else
     FUZZ_CHECK(std::freopen("/dev/null", "w", stdout) != nullptr);
+#endif
     FUZZ_CHECK(database.Open(u":memory:") == 0);
 }
 

@@ -200,6 +200,9 @@ TEST(ExportTracks, ReadsAMissingTableAsNoTracks)
 
 TEST(ExportTracks, WritesAFileThatTheGpx10SchemaAccepts)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "xmllint is a Linux program; the file has the same bytes as the Linux build writes";
+#endif
     TempDir dir;
     const int32_t north = 90 * 8388608;
     const int32_t east = 180 * 8388608;
@@ -244,6 +247,9 @@ TEST(ExportTracks, KeepsTheOldFileWhenTheDatabaseCannotBeRead)
 
 TEST(ExportTracks, KeepsTheOldFileWhenWritingFails)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file-size limit";
+#endif
     TempDir dir;
     std::string points;
     for (int32_t i = 0; i < 200; ++i)

@@ -39,7 +39,11 @@ TEST(UtcFromSeconds, AgreesWithTheCLibraryOnEveryDayOfThe32BitRange)
             seconds = INT32_MAX;
         std::time_t value = static_cast<std::time_t>(seconds);
         std::tm expected{};
+#ifdef _WIN32
+        ASSERT_EQ(gmtime_s(&expected, &value), 0);
+#else
         ASSERT_NE(gmtime_r(&value, &expected), nullptr);
+#endif
         UtcTime t = UtcFromSeconds(seconds);
         ASSERT_TRUE(t.year == expected.tm_year + 1900 && t.month == expected.tm_mon + 1 &&
                     t.day == expected.tm_mday && t.hour == expected.tm_hour && t.minute == expected.tm_min &&

@@ -187,6 +187,9 @@ TEST(DecodeToKml, WritesEveryGroupAndLabelLineForLine)
 
 TEST(DecodeToKml, WritesWellFormedXmlForTextsWithMarkupCharacters)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "xmllint is a Linux program; the file has the same bytes as the Linux build writes";
+#endif
     TempDir dir;
     {
         PoiDatabase poi(dir);
@@ -238,8 +241,10 @@ TEST(DecodeToKml, WritesCharactersThatXmlCannotHoldAsReplacementCharacters)
         EXPECT_NE(kml.find("<name>" + c.written + "</name>\r\n      <description>" + c.written + "</description>"),
                   std::string::npos)
             << kml;
+#ifndef _WIN32  // xmllint is a Linux program; the bytes above are the same there
         ToolRun check = RunProgram("/usr/bin/xmllint", {"--noout", "igo.kml"}, dir.Path());
         EXPECT_EQ(check.exitCode, 0) << kml;
+#endif
     }
 }
 
@@ -383,6 +388,9 @@ TEST(DecodeToKml, ReportsAnUnreadableDatabaseAndKeepsTheOldFile)
 
 TEST(DecodeToKml, KeepsTheOldFileWhenWritingFails)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file-size limit";
+#endif
     TempDir dir;
     {
         PoiDatabase poi(dir);

@@ -105,9 +105,18 @@ TEST(KmlCoordinates, RefusesMagnitudesAbove256)
 }
 
 // A locale with a decimal comma, built from the system's locale sources into a
-// directory of the test's own (the machine need not have it installed).
+// directory of the test's own (the machine need not have it installed); on
+// Windows, which has its locales built in, German.
 class DecimalCommaLocale : public ::testing::Test {
 protected:
+#ifdef _WIN32
+    void SetUp() override
+    {
+        if (std::setlocale(LC_ALL, "German_Germany.1252") == nullptr)
+            GTEST_SKIP() << "the German locale cannot be set";
+    }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+#else
     void SetUp() override
     {
         std::string command = "localedef -i de_DE -f UTF-8 " + dir.File("de_DE.UTF-8") + " >/dev/null 2>&1";
@@ -122,6 +131,7 @@ protected:
         std::setlocale(LC_ALL, "C");
         unsetenv("LOCPATH");
     }
+#endif
     TempDir dir{false};
 };
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -494,7 +495,7 @@ TEST_F(EncodeCommand, AMissingOrUnreadableFileLeavesTheDatabaseUnchanged)
     ExpectDatabaseUnchanged(before);
 
     // A directory of that name opens, but has nothing to read.
-    ASSERT_EQ(mkdir(dir.File("igo.kml").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir.File("igo.kml")));
     run = RunTool({"e"}, dir.Path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "Unable to read igo.kml\n");
@@ -592,6 +593,9 @@ TEST_F(EncodeCommand, AFailureAfterTheDropRollsBackToTheOldTables)
 
 TEST_F(EncodeCommand, AWriteFailureAtTheFileSizeLimitRollsBack)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file-size limit";
+#endif
     std::string before = PrepareDatabase();
     ASSERT_LT(before.size(), 32768u);
     std::string placemarks;

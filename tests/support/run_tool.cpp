@@ -1,17 +1,114 @@
 #include "run_tool.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
-std::string ToolPath()
+namespace {
+
+// LUMTRA_BIN made absolute while the working directory is still the one the
+// test started in: tests change into directories of their own, and on Windows
+// a path without a drive names the current directory's drive.
+std::string AbsoluteToolPath()
 {
     const char* path = std::getenv("LUMTRA_BIN");
     if (path == nullptr || *path == '\0')
-        throw std::runtime_error("LUMTRA_BIN is not set");
-    return path;
+        return "";
+    return std::filesystem::absolute(path).string();
 }
+
+const std::string toolPath = AbsoluteToolPath();
+
+}  // namespace
+
+std::string ToolPath()
+{
+    if (toolPath.empty())
+        throw std::runtime_error("LUMTRA_BIN is not set");
+    return toolPath;
+}
+
+#ifdef _WIN32
+namespace {
+
+// One argument as the C runtime's parser of the command line splits it back:
+// in quotes, with the backslashes before a quote doubled.
+std::string QuoteArgument(const std::string& argument)
+{
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos)
+        return argument;
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, '\\');
+    return quoted + "\"";
+}
+
+}  // namespace
+
+ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& directory, const std::string& argv0)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+        throw std::runtime_error("CreatePipe failed");
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    std::string commandLine = QuoteArgument(argv0.empty() ? program : argv0);
+    for (const std::string& arg : args)
+        commandLine += " " + QuoteArgument(arg);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process = {};
+    BOOL started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                  directory.c_str(), &startup, &process);
+    CloseHandle(writeEnd);
+    ToolRun run;
+    if (!started) {
+        CloseHandle(readEnd);
+        return run;
+    }
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        run.output.append(buffer, got);
+    CloseHandle(readEnd);
+    // Standard output is in text mode on Windows: the program's line feeds
+    // come as CR LF, which a text-mode read turns back into line feeds.
+    size_t kept = 0;
+    for (size_t i = 0; i < run.output.size(); ++i) {
+        if (!(run.output[i] == '\r' && i + 1 < run.output.size() && run.output[i + 1] == '\n'))
+            run.output[kept++] = run.output[i];
+    }
+    run.output.resize(kept);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.hProcess, &code))
+        run.exitCode = static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return run;
+}
+#else
 
 ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::string& directory, const std::string& argv0)
@@ -54,6 +151,8 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
     return run;
 }
 
+#endif
+
 ToolRun RunTool(const std::vector<std::string>& args, const std::string& directory)
 {
     return RunProgram(ToolPath(), args, directory);
@@ -61,6 +160,13 @@ ToolRun RunTool(const std::vector<std::string>& args, const std::string& directo
 
 ToolRun RunToolWithFileSizeLimit(const std::string& letter, int blocks, const std::string& directory)
 {
+#ifdef _WIN32
+    (void)letter;
+    (void)blocks;
+    (void)directory;
+    throw std::runtime_error("Windows has no file-size limit");
+#else
     std::string script = "ulimit -f " + std::to_string(blocks) + " && trap '' XFSZ && exec \"$0\" \"$1\"";
     return RunProgram("/bin/sh", {"-c", script, ToolPath(), letter}, directory);
+#endif
 }

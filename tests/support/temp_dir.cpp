@@ -4,15 +4,46 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#ifdef _WIN32
+#include <cstdio>
+#include <random>
+#else
 #include <unistd.h>
+#endif
 
-TempDir::TempDir(bool enter)
+namespace {
+
+#ifdef _WIN32
+// No mkdtemp: names are tried until creating one succeeds, which is atomic.
+std::string MakeTempDirectory()
+{
+    std::random_device random;
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "lumtra-test-%08x", static_cast<unsigned>(random()));
+        std::error_code error;
+        if (std::filesystem::create_directory(base / name, error))
+            return (base / name).string();
+    }
+    throw std::runtime_error("cannot create a temporary directory");
+}
+#else
+std::string MakeTempDirectory()
 {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/lumtra-test-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
-    path = pattern;
+    return pattern;
+}
+#endif
+
+}  // namespace
+
+TempDir::TempDir(bool enter)
+{
+    path = MakeTempDirectory();
     if (enter) {
         previous = std::filesystem::current_path().string();
         std::filesystem::current_path(path);

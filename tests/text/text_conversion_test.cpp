@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -208,7 +210,8 @@ TEST(TextConversion, WorstCaseTextsFillTheirBlocksExactly)
     EXPECT_EQ(ToUtf16(latin1), std::u16string(1000, u'\x00E9'));
 }
 
-#ifndef LUMTRA_UNDER_SANITIZER
+// The cap is an address-space limit, which Windows does not have.
+#if !defined(LUMTRA_UNDER_SANITIZER) && !defined(_WIN32)
 namespace {
 
 // Caps this process's address space a few MiB above what it uses now, so that

@@ -6,12 +6,16 @@
 #include <cmath>
 #include <cstdint>
 
+#include "text/scan_float_c.h"
+
 namespace {
 
 #ifdef _WIN32
-typedef _locale_t CLocale;
-CLocale MakeCLocale() { return _create_locale(LC_ALL, "C"); }
-float ScanFloat(const char* text, char** end, CLocale locale) { return _strtof_l(text, end, locale); }
+// Windows' C runtime has no strtof_l, and the strtof of mingw-w64 follows the
+// process locale; ScanFloatC reads in the C locale without one.
+typedef int CLocale;
+CLocale MakeCLocale() { return 0; }
+float ScanFloat(const char* text, char** end, CLocale) { return ScanFloatC(text, end); }
 #else
 typedef locale_t CLocale;
 CLocale MakeCLocale() { return newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0)); }
