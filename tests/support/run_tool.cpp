@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #ifdef _WIN32
-#include <windows.h>
+#include "tool_process.h"
 #else
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,49 +63,21 @@ std::string QuoteArgument(const std::string& argument)
 ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::string& directory, const std::string& argv0)
 {
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
-        throw std::runtime_error("CreatePipe failed");
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     std::string commandLine = QuoteArgument(argv0.empty() ? program : argv0);
     for (const std::string& arg : args)
         commandLine += " " + QuoteArgument(arg);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION process = {};
-    BOOL started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                  directory.c_str(), &startup, &process);
-    CloseHandle(writeEnd);
     ToolRun run;
-    if (!started) {
-        CloseHandle(readEnd);
+    ToolProcess process;
+    if (!process.Start(program, commandLine, directory))
         return run;
-    }
-    char buffer[65536];
-    DWORD got = 0;
-    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        run.output.append(buffer, got);
-    CloseHandle(readEnd);
+    run.exitCode = process.Finish();
     // Standard output is in text mode on Windows: the program's line feeds
     // come as CR LF, which a text-mode read turns back into line feeds.
-    size_t kept = 0;
-    for (size_t i = 0; i < run.output.size(); ++i) {
-        if (!(run.output[i] == '\r' && i + 1 < run.output.size() && run.output[i + 1] == '\n'))
-            run.output[kept++] = run.output[i];
+    const std::string& raw = process.Output();
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n'))
+            run.output += raw[i];
     }
-    run.output.resize(kept);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    if (GetExitCodeProcess(process.hProcess, &code))
-        run.exitCode = static_cast<int>(code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     return run;
 }
 #else
