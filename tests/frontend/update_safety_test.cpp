@@ -63,18 +63,6 @@ const QByteArray StaleKml =
     "        <coordinates>-7.000,38.000,0</coordinates>\r\n      </Point>\r\n    </Placemark>\r\n"
     "  </Folder>\r\n</Folder>\r\n</kml>\r\n";
 
-QByteArray Utf16(const QString& text, bool bigEndian)
-{
-    QByteArray bytes = bigEndian ? QByteArray("\xfe\xff") : QByteArray("\xff\xfe");
-    for (const QChar unit : text) {
-        const char high = char(unit.unicode() >> 8);
-        const char low = char(unit.unicode() & 0xff);
-        bytes.append(bigEndian ? high : low);
-        bytes.append(bigEndian ? low : high);
-    }
-    return bytes;
-}
-
 // No file of this process may grow past limit bytes while the object lives
 // (SIGXFSZ ignored, so that a write fails instead): a full disk that works
 // for root too. Child processes started meanwhile inherit the limit.
@@ -289,7 +277,7 @@ QList<Case> Cases()
     }
     {
         Case c("UTF-16 little-endian");
-        c.csv = Utf16(QString::fromUtf8(PraiasCsv), false);
+        c.csv = QByteArray("\xff\xfe") + Utf16(QString::fromUtf8(PraiasCsv), false);
         c.encoded = true;
         c.groups = {PraiasGroup};
         cases.append(c);
@@ -297,7 +285,7 @@ QList<Case> Cases()
     {
         Case c("UTF-16 big-endian, CR-only, in an update");
         c.update = true;
-        c.csv = Utf16(QString::fromUtf8(PraiasCsv).replace("\r\n", "\r"), true);
+        c.csv = QByteArray("\xfe\xff") + Utf16(QString::fromUtf8(PraiasCsv).replace("\r\n", "\r"), true);
         c.encoded = true;
         c.groups = baseGroups + QStringList{PraiasGroup};
         cases.append(c);

@@ -86,18 +86,6 @@ void TextFileTest::readsLinesAcrossBlockBoundaries()
     QCOMPARE(ReadAll(file), (Lines{first, longLine, "end"}));
 }
 
-static QByteArray Utf16(const QString& text, bool bigEndian)
-{
-    QByteArray bytes;
-    for (const QChar unit : text) {
-        const char high = char(unit.unicode() >> 8);
-        const char low = char(unit.unicode() & 0xff);
-        bytes.append(bigEndian ? high : low);
-        bytes.append(bigEndian ? low : high);
-    }
-    return bytes;
-}
-
 void TextFileTest::readsSavedTextAsSpreadsheetsWriteIt_data()
 {
     QTest::addColumn<QByteArray>("content");

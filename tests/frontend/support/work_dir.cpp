@@ -25,6 +25,18 @@ void WriteFileBytes(const QString& name, const QByteArray& bytes)
         file.write(bytes);
 }
 
+QByteArray Utf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const QChar unit : text) {
+        const char high = char(unit.unicode() >> 8);
+        const char low = char(unit.unicode() & 0xff);
+        bytes.append(bigEndian ? high : low);
+        bytes.append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
 QByteArray ReadFileBytes(const QString& name)
 {
     QFile file(name);

@@ -26,6 +26,8 @@ private:
 void WriteFileBytes(const QString& name, const QByteArray& bytes);
 QByteArray ReadFileBytes(const QString& name);
 bool FileExists(const QString& name);
+// text as UTF-16 bytes, without a byte-order mark.
+QByteArray Utf16(const QString& text, bool bigEndian);
 // Names in the working directory, sorted.
 QStringList DirectoryEntries();
 // An executable shell script name holding body after "#!/bin/sh".
