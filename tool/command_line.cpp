@@ -7,16 +7,11 @@
 #include "db/database_error.h"
 #include "file_names.h"
 #include "interruption.h"
+#include "messages.h"
 #include "process_objects.h"
 #include "random_generator.h"
 
 namespace {
-
-const char usageText[] =
-    "Usage: %s [d|e|t]\n"
-    "  d: decode iGO.db file into iGO.kml\n"
-    "  e: encode iGO.kml into exising iGO.db\n"
-    "  t: export tracks from iGO.db to iGO.gpx";
 
 // The file that a command's failure leaves as it was.
 const char* ProtectedFile(char letter)
@@ -41,7 +36,7 @@ int RunCommandLine(int argc, char* argv[], const CommandSet& commands)
     // Only the first byte of the first argument selects, lower case only.
     char letter = argc >= 2 ? argv[1][0] : '\0';
     if (letter != 'e' && letter != 'd' && letter != 't') {
-        std::printf(usageText, argc >= 1 && argv[0] != nullptr ? argv[0] : "lumtra");
+        std::printf(UsageText, argc >= 1 && argv[0] != nullptr ? argv[0] : "lumtra");
         std::fflush(stdout);
         return 1;
     }
@@ -67,7 +62,7 @@ int RunCommandLine(int argc, char* argv[], const CommandSet& commands)
     InterruptOnSignal(database.Connection());
     if (code != 0 || Interrupted()) {
         if (code != 0)
-            ReportDatabaseError(code, letter == 'e' ? "; igo.db was not changed" : "");
+            ReportDatabaseError(code, letter == 'e' ? DatabaseNotChanged : "");
         else
             ReportInterruption(ProtectedFile(letter));
         if (newDatabase)

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "messages.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -94,5 +96,5 @@ bool Interrupted()
 
 void ReportInterruption(const char* fileName)
 {
-    std::printf("Interrupted; %s was not changed\n", fileName);
+    std::printf(InterruptedMessage, fileName);
 }

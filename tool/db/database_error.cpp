@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "messages.h"
 #include "process_objects.h"
 
 namespace {
@@ -17,13 +18,12 @@ const char* CauseOf(int extendedCode)
 {
     switch (extendedCode) {
     case SQLITE_READONLY_DIRECTORY:
-        return ": the folder of igo.db is read-only, so no journal can be made";
+        return ReadOnlyFolderCause;
     // A journal left by a run that did not finish: before anything reads
     // igo.db, the journal must be played back into it and then removed.
     case SQLITE_READONLY_ROLLBACK:
     case SQLITE_IOERR_DELETE:
-        return ": igo.db needs the journal igo.db-journal rolled back, which needs write access to igo.db and its "
-               "folder";
+        return JournalRollbackCause;
     default:
         return "";
     }
@@ -41,11 +41,10 @@ int NotATable(const char* table, const char* kind)
 void ReportDatabaseError(int code, const char* suffix)
 {
     if (code == kNotATable) {
-        std::printf("Database error: %s in igo.db is a%s %s, not a table%s\n", notATableName,
-                    notATableKind[0] == 'i' ? "n" : "", notATableKind, suffix);
+        std::printf(NotATableMessage, notATableName, notATableKind[0] == 'i' ? "n" : "", notATableKind, suffix);
         return;
     }
     int extendedCode = code;
     const char* text = database.FailureText(code, &extendedCode);
-    std::printf("Database error: %s%s (code %d)%s\n", text, CauseOf(extendedCode), code, suffix);
+    std::printf(DatabaseErrorMessage, text, CauseOf(extendedCode), code, suffix);
 }

@@ -7,6 +7,7 @@
 #include "file_names.h"
 #include "gpx/utc_time.h"
 #include "interruption.h"
+#include "messages.h"
 #include "output_file.h"
 #include "process_objects.h"
 #include "table_rows.h"
@@ -125,7 +126,7 @@ int ExportTracks()
     }
     if (!file.Open(ResolveFileName("igo.gpx"))) {
         database.Rollback();
-        std::printf("Unable to write igo.gpx\n");
+        std::printf(GpxWriteFailedMessage);
         return 0;
     }
     // An interrupted write stops early; the file is then discarded.
@@ -142,7 +143,7 @@ int ExportTracks()
         return 0;
     }
     if (!file.Commit()) {
-        std::printf("Unable to write igo.gpx\n");
+        std::printf(GpxWriteFailedMessage);
         return 0;
     }
     return 1;

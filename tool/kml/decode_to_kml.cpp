@@ -1,6 +1,5 @@
 #include "kml/decode_to_kml.h"
 
-#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "db/database_error.h"
 #include "file_names.h"
 #include "interruption.h"
+#include "messages.h"
 #include "output_file.h"
 #include "process_objects.h"
 #include "table_rows.h"
@@ -307,7 +307,7 @@ int DecodeToKml()
     }
     OutputFile file;
     if (!file.Open(ResolveFileName("igo.kml"))) {
-        std::printf("Unable to write igo.kml\n");
+        std::printf(KmlWriteFailedMessage);
         return 0;
     }
     // An interrupted write stops early; the file is then discarded.
@@ -318,10 +318,10 @@ int DecodeToKml()
         return 0;
     }
     if (!file.Commit()) {
-        std::printf("Unable to write igo.kml\n");
+        std::printf(KmlWriteFailedMessage);
         return 0;
     }
     if (replaced > 0)
-        std::printf("Replaced %" PRIu64 " characters that XML cannot hold with U+FFFD\n", replaced);
+        std::printf(CharactersReplacedMessage, replaced);
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "interruption.h"
 #include "kml/kml_walk.h"
 #include "kml/serialize_records.h"
+#include "messages.h"
 #include "process_objects.h"
 #include "xml/xml_document.h"
 
@@ -68,23 +69,23 @@ bool ReadWholeFile(FILE* file, char** text, size_t* size)
     // A directory opens like a file here but has no size to read.
     struct stat info;
     if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || std::fseek(file, 0, SEEK_END) != 0) {
-        std::printf("Unable to read igo.kml\n");
+        std::printf(KmlReadFailedMessage);
         return false;
     }
     long end = std::ftell(file);
     if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-        std::printf("Unable to read igo.kml\n");
+        std::printf(KmlReadFailedMessage);
         return false;
     }
     size_t length = static_cast<size_t>(end);
     char* buffer = length < SIZE_MAX ? new (std::nothrow) char[length + 1] : nullptr;
     if (buffer == nullptr) {
-        std::printf("Out of memory reading igo.kml\n");
+        std::printf(KmlOutOfMemoryMessage);
         return false;
     }
     if (std::fread(buffer, 1, length, file) != length) {
         delete[] buffer;
-        std::printf("Unable to read igo.kml\n");
+        std::printf(KmlReadFailedMessage);
         return false;
     }
     buffer[length] = '\0';
@@ -105,7 +106,7 @@ int EncodeKmlText(char* text, size_t size)
     // it early and the rest would be read as missing. XML allows no NUL.
     const void* nul = std::memchr(text, '\0', size);
     if (nul != nullptr) {
-        std::printf("Parser error: NUL byte at offset %zu\n", static_cast<size_t>(static_cast<const char*>(nul) - text));
+        std::printf(NulByteMessage, static_cast<size_t>(static_cast<const char*>(nul) - text));
         return 0;
     }
 
@@ -116,11 +117,11 @@ int EncodeKmlText(char* text, size_t size)
         return 0;
     }
     if (!parsed) {
-        std::printf("Parser error: %s\n", document.error);
+        std::printf(ParserErrorMessage, document.error);
         return 0;
     }
     if (document.root->children.Count() == 0) {
-        std::printf("Parser error: no KML content\n");
+        std::printf(NoKmlContentMessage);
         return 0;
     }
     if (RefusesFileWithoutPlacemarks(document.root))
@@ -135,7 +136,7 @@ int EncodeKmlText(char* text, size_t size)
     // placemark at all; a file whose placemarks all failed to become points
     // must not do the same by mistake.
     if (labelList.Count() == 0 && HoldsPlacemark(document.root)) {
-        std::printf("No points to encode in igo.kml; igo.db was not changed\n");
+        std::printf(NoPointsMessage);
         return 0;
     }
     return WritePoiTables();
@@ -147,8 +148,8 @@ int EncodeFromKml()
     FILE* file = nullptr;
     switch (OpenKmlFile(fileName, &file)) {
     case OpenResult::Opened: break;
-    case OpenResult::Missing: std::printf("Unable to open igo.kml"); return 0;
-    case OpenResult::NotAFile: std::printf("Unable to read igo.kml\n"); return 0;
+    case OpenResult::Missing: std::printf(KmlOpenFailedMessage); return 0;
+    case OpenResult::NotAFile: std::printf(KmlReadFailedMessage); return 0;
     }
     char* text = nullptr;
     size_t size = 0;

@@ -8,6 +8,7 @@
 #include "interruption.h"
 #include "kml/kml_coordinates.h"
 #include "kml/kml_local_names.h"
+#include "messages.h"
 #include "process_objects.h"
 #include "records/poi_text.h"
 #include "text/printable.h"
@@ -41,7 +42,7 @@ const char* ChildText(const XmlNode* node, const char* name)
 
 void ReportOutOfMemory()
 {
-    std::printf("Out of memory; igo.db was not changed\n");
+    std::printf(OutOfMemoryMessage);
 }
 
 // Utf8ToUtf16 of a text that may be absent. False only when memory ran out.
@@ -129,7 +130,7 @@ bool MakeGroup(FolderGroup* folder)
     }
     folder->index = index;
     if (folder->nameCut)
-        std::printf("Folder name cut to 254 UTF-16 units: \"%s\"\n", Printable(folder->name).Text());
+        std::printf(FolderNameCutMessage, Printable(folder->name).Text());
     return true;
 }
 
@@ -198,8 +199,7 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
     const char* coordinates = PlacemarkCoordinates(placemark);
     if (coordinates == nullptr) {
         // A LineString, a Polygon or an empty Point: nothing this database can hold.
-        std::printf("Skipping placemark \"%s\" in folder \"%s\": no point coordinates\n", Printable(nameText).Text(),
-                    Printable(folder->name).Text());
+        std::printf(PlacemarkSkippedMessage, Printable(nameText).Text(), Printable(folder->name).Text());
         return true;
     }
 
@@ -207,8 +207,8 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
     int32_t latitude = 0;
     CoordinatesResult parsed = ParseCoordinates(coordinates, &longitude, &latitude);
     if (parsed != CoordinatesOk) {
-        std::printf("%s \"%.*s\" in placemark \"%s\" in folder \"%s\"; igo.db was not changed\n",
-                    parsed == CoordinatesOutOfRange ? "Coordinates out of range" : "Bad coordinates",
+        std::printf(CoordinatesRefusedMessage,
+                    parsed == CoordinatesOutOfRange ? CoordinatesOutOfRangeKind : BadCoordinatesKind,
                     ShownLength(coordinates), coordinates, Printable(nameText).Text(), Printable(folder->name).Text());
         return false;
     }
@@ -231,11 +231,9 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
         return false;
     }
     if (CutToStoredLength(name))
-        std::printf("Placemark name cut to 254 UTF-16 units: \"%s\" in folder \"%s\"\n", Printable(nameText).Text(),
-                    Printable(folder->name).Text());
+        std::printf(PlacemarkNameCutMessage, Printable(nameText).Text(), Printable(folder->name).Text());
     if (CutToStoredLength(description))
-        std::printf("Description cut to 254 UTF-16 units: placemark \"%s\" in folder \"%s\"\n",
-                    Printable(nameText).Text(), Printable(folder->name).Text());
+        std::printf(DescriptionCutMessage, Printable(nameText).Text(), Printable(folder->name).Text());
     label->InitNew(folder->index, name, description, longitude, latitude);
     if (labelList.Add(label) < 0) {
         delete label;
@@ -304,7 +302,7 @@ int EncodeContainer(XmlNode* container)
 int EncodeFolder(const char16_t* enclosingName, XmlNode* folder)
 {
     const char* nameText = ChildText(folder, "name");
-    std::printf("encoding %s...\n", Printable(nameText).Text());
+    std::printf(EncodingFolderLine, Printable(nameText).Text());
     char16_t* name = nullptr;
     if (!ConvertText(nameText, &name)) {
         ReportOutOfMemory();
@@ -336,7 +334,7 @@ bool RefusesFileWithoutPlacemarks(const XmlNode* root)
     // Old files and some exporters give their features elements of their own
     // names with Point children.
     if (FindLocalDescendant(root, "Point") != nullptr) {
-        std::printf("No placemarks to encode in igo.kml (points outside any Placemark); igo.db was not changed\n");
+        std::printf(PointsOutsidePlacemarksMessage);
         return true;
     }
     // What web map makers give for "download KML": the real content is
@@ -345,9 +343,7 @@ bool RefusesFileWithoutPlacemarks(const XmlNode* root)
         char shown[kShownHrefBytes + 1];
         const char* href = FirstLinkHref(root);
         CopyShownHref(href != nullptr ? href : "", shown);
-        std::printf("No points to encode in igo.kml: it only links to \"%s\"; download that file as igo.kml; igo.db "
-                    "was not changed\n",
-                    Printable(shown).Text());
+        std::printf(OnlyLinksMessage, Printable(shown).Text());
         return true;
     }
     return false;

@@ -6,6 +6,7 @@
 
 #include "db/database_error.h"
 #include "interruption.h"
+#include "messages.h"
 #include "process_objects.h"
 #include "records/poi_group.h"
 #include "records/poi_label.h"
@@ -151,7 +152,7 @@ int SupplyRecord(void* user, int32_t index, NewRow* row)
         return kInterrupted;
     int32_t i = run->first + index;
     if (run->progress && i != 0 && i % 1000 == 0)
-        std::printf("SerializePoi(%d/%d)\n", i, run->list->Count());
+        std::printf(SerializePoiLine, i, run->list->Count());
     Record* record = run->list->At(i);
     std::memset(run->buffer, 0, static_cast<size_t>(run->written));
     int32_t length = record->WriteTo(run->buffer, kBlobBufferSize);
@@ -187,7 +188,7 @@ int SerializeList(const PtrList<Record>& list, const char* table, bool progress,
             continue;
         }
         if (progress && i != 0 && i % 1000 == 0)
-            std::printf("SerializePoi(%d/%d)\n", i, count);
+            std::printf(SerializePoiLine, i, count);
         if (Interrupted())
             return kInterrupted;
         int code = serializeOne(list.At(i));
@@ -228,6 +229,6 @@ int WritePoiTables()
     if (Interrupted())
         ReportInterruption("igo.db");
     else
-        ReportDatabaseError(code, "; igo.db was not changed");
+        ReportDatabaseError(code, DatabaseNotChanged);
     return 0;
 }
