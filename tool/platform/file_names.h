@@ -1,5 +1,5 @@
-#ifndef LUMTRA_FILE_NAMES_H
-#define LUMTRA_FILE_NAMES_H
+#ifndef LUMTRA_PLATFORM_FILE_NAMES_H
+#define LUMTRA_PLATFORM_FILE_NAMES_H
 
 #include <string>
 
