@@ -7,17 +7,12 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 #include "file_bytes.h"
 #include "temp_dir.h"
 
-// On Windows the file system itself ignores case and the name is used as it
-// is; tests/windows has the program's view of that.
-#ifndef _WIN32
 namespace {
 
 TEST(FileNames, ResolvesIgnoringAsciiCaseAndPrefersTheExactName)
@@ -93,4 +88,3 @@ TEST(FileNames, ResolvesByTheRuleThatTheFrontEndFollows)
 }
 
 }  // namespace
-#endif
