@@ -5,9 +5,10 @@
 #include <string>
 
 #include "db/database_error.h"
-#include "file_names.h"
-#include "interruption.h"
 #include "messages.h"
+#include "platform/file_names.h"
+#include "platform/interruption.h"
+#include "platform/process_setup.h"
 #include "process_objects.h"
 #include "random_generator.h"
 
@@ -41,15 +42,7 @@ int RunCommandLine(int argc, char* argv[], const CommandSet& commands)
         return 1;
     }
 
-    // The front end shows the progress lines while the tool runs; through a pipe
-    // stdout would otherwise be fully buffered and they would come at the end.
-#ifdef _WIN32
-    // Windows' C runtime buffers fully for _IOLBF; unbuffered, each line goes
-    // out as it is printed (the lines are few: one per folder or 1000 points).
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-#else
-    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-#endif
+    ShowOutputLinesAsPrinted();
 
     CatchInterruptions();
 

@@ -1,18 +1,10 @@
 #include "output_file.h"
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstring>
 #include <new>
 
-#include "replaced_file.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#include <windows.h>
-#endif
+#include "platform/replaced_file.h"
 
 namespace {
 
@@ -21,34 +13,6 @@ const size_t kBufferSize = 1 << 20;
 // Temporary names tried before giving up; another one is taken only when the
 // name is in use (left over from a run that was killed, say).
 const int kNameAttempts = 100;
-
-// Gives the temporary file the target's name, replacing the target in one
-// step. POSIX rename does that; Windows' rename refuses an existing target.
-bool ReplaceFile(const std::string& from, const std::string& to)
-{
-#ifdef _WIN32
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-    return std::rename(from.c_str(), to.c_str()) == 0;
-#endif
-}
-
-// Creates name, which must not exist yet (errno EEXIST when it does).
-std::FILE* CreateNewFile(const char* name)
-{
-#ifdef _WIN32
-    // Windows' C runtime ignores fopen's "x"; _O_EXCL is its exclusive create.
-    int descriptor = _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (descriptor < 0)
-        return nullptr;
-    std::FILE* file = _fdopen(descriptor, "wb");
-    if (file == nullptr)
-        _close(descriptor);
-    return file;
-#else
-    return std::fopen(name, "wbx");
-#endif
-}
 
 }  // namespace
 
@@ -122,20 +86,6 @@ void OutputFile::Write(const char* bytes, size_t length)
     }
 }
 
-void OutputFile::Print(const char* format, ...)
-{
-    char line[256];
-    va_list arguments;
-    va_start(arguments, format);
-    int length = std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    if (length < 0 || static_cast<size_t>(length) >= sizeof line) {
-        failed = true;
-        return;
-    }
-    Write(line, static_cast<size_t>(length));
-}
-
 void OutputFile::Append(const char* bytes, size_t length)
 {
     if (file == nullptr || failed)
@@ -171,7 +121,7 @@ bool OutputFile::Commit()
     if (std::fclose(file) != 0)
         failed = true;
     file = nullptr;
-    if (!failed && ReplaceFile(temporaryName, targetName)) {
+    if (!failed && RenameOver(temporaryName, targetName)) {
         temporaryName.clear();
         return true;
     }

@@ -34,13 +34,6 @@ public:
 
     void Write(const char* text);
     void Write(const char* bytes, size_t length);
-    // printf-style, for short lines: a result over 255 bytes is not written
-    // and counts as a failed write.
-    void Print(const char* format, ...)
-#if defined(__GNUC__)
-        __attribute__((format(printf, 2, 3)))
-#endif
-        ;
     // Records a failure of the caller's own (such as memory for a text that
     // could not be had), so that the file is not committed incomplete.
     void Fail() { failed = true; }

@@ -37,6 +37,13 @@ bool AsciiEqualNoCase(const QByteArray& a, const char* b)
 
 }  // namespace
 
+// The converter finds its names by the same rule
+// (tool/platform/file_names.cpp), so that both programs end up at one file;
+// tests/data/file_name_cases.txt holds the cases both are tested with. An
+// entry of exactly the name is taken whatever it is, even a symbolic link
+// that leads nowhere: it is that entry that a file written under the name
+// replaces (through the link), and whether a link can be followed must not
+// decide which of several spellings is taken.
 QByteArray ResolveFileName(const QByteArray& name)
 {
     struct stat info;
@@ -63,14 +70,12 @@ QByteArray ResolveFileName(const QByteArray& name)
 
 QByteArray ExistingFileNameAsTheToolFindsIt(const QByteArray& name)
 {
-    struct stat info;
     if (name.isEmpty())
         return QByteArray();
-    if (stat(name.constData(), &info) == 0)
-        return name;
+    // A name that stat cannot follow (a link that leads nowhere) opens as no
+    // file.
     const QByteArray found = ResolveFileName(name);
-    // ResolveFileName gives name back when nothing else matches; a name that
-    // stat cannot follow is a dangling link, which opens as no file.
-    return found != name ? found : QByteArray();
+    struct stat info;
+    return stat(found.constData(), &info) == 0 ? found : QByteArray();
 }
 #endif

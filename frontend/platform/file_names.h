@@ -6,16 +6,16 @@
 // The front end's files ("iGO.kml", "igo.kml", "igo.db", "lixo.kml",
 // "<category>.csv") were named for a file system that ignores letter case,
 // where "iGO.kml" and "igo.kml" are one file. On a case-sensitive file system
-// this yields the name of an existing file in the same directory whose last
-// component equals that of name with ASCII letter case ignored, the exact
-// name preferred; when there is none, name itself, so that a file to be
-// created gets the name as given. Names are 8-bit text in the local encoding.
+// this yields the name of an existing entry in the same directory whose last
+// component equals that of name with ASCII letter case ignored, an entry of
+// exactly that name preferred whatever it is; when there is none, name
+// itself, so that a file to be created gets the name as given. The
+// converter follows the same rule. Names are 8-bit text in the local encoding.
 QByteArray ResolveFileName(const QByteArray& name);
 
-// The existing file that the converter opens for name, found by the
-// converter's own rule: the exact name when it names a file (a symbolic
-// link is followed), else of the names of the working directory that equal
-// name with ASCII letter case ignored the smallest. Empty when there is none.
+// The existing file that the converter opens for name: ResolveFileName's
+// result when it leads to something (a symbolic link is followed). Empty
+// when there is none.
 // Both programs must end up at one file, or one of them works on a stale copy.
 QByteArray ExistingFileNameAsTheToolFindsIt(const QByteArray& name);
 

@@ -221,15 +221,6 @@ void TextFile::WriteJoinedLine(std::initializer_list<QByteArrayView> parts)
     WritePending(false);
 }
 
-void TextFile::Flush()
-{
-    if (file.isOpen() && !reading) {
-        WritePending(true);
-        if (!file.flush())
-            Fail();
-    }
-}
-
 void TextFile::Close()
 {
     if (file.isOpen()) {

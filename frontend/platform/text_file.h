@@ -20,7 +20,7 @@
 // No operation reports an error by itself: a failure leaves the file closed
 // (or drops the write) and sets Failed(). Lines are bytes, taken as they are.
 // Written lines are collected into blocks: they reach the file at the latest
-// with Flush or Close, and a failed write shows in Failed() from then on.
+// with Close, and a failed write shows in Failed() from then on.
 // Names go through ResolveFileName.
 class TextFile {
 public:
@@ -51,12 +51,9 @@ public:
     // One line made of the parts, one after the other, without joining them
     // into a text of their own first.
     void WriteJoinedLine(std::initializer_list<QByteArrayView> parts);
-    // Hands what was written so far to the system.
-    void Flush();
     // Harmless on a closed file.
     void Close();
 
-    bool IsOpen() const { return file.isOpen(); }
     // An operation failed since the last open.
     bool Failed() const { return failed; }
     // The system's reason for the first failure since the last open ("No

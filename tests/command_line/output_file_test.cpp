@@ -22,7 +22,7 @@ TEST(OutputFile, WritesEveryLineFeedAsCrLf)
     file.Write("a\nb");
     file.Write("\n\n");
     file.Write("x\ny\0z", 5);
-    file.Print("%d,%.2f\n", 7, 0.5);
+    file.Write("7,0.50\n");
     ASSERT_TRUE(file.Commit());
     EXPECT_EQ(ReadFileBytes(dir.File("out.txt")), std::string("a\r\nb\r\n\r\nx\r\ny\0z7,0.50\r\n", 22));
 }

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "db/database_error.h"
-#include "file_names.h"
+#include "platform/file_names.h"
 #include "gpx/utc_time.h"
-#include "interruption.h"
 #include "messages.h"
+#include "platform/interruption.h"
 #include "output_file.h"
 #include "process_objects.h"
 #include "table_rows.h"

@@ -6,9 +6,9 @@
 #include <new>
 
 #include "db/database_error.h"
-#include "file_names.h"
-#include "interruption.h"
 #include "messages.h"
+#include "platform/file_names.h"
+#include "platform/interruption.h"
 #include "output_file.h"
 #include "process_objects.h"
 #include "table_rows.h"

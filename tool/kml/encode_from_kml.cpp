@@ -8,8 +8,9 @@
 #include <new>
 #include <string>
 
-#include "file_names.h"
-#include "interruption.h"
+#include "platform/file_names.h"
+#include "platform/interruption.h"
+#include "platform/regular_file.h"
 #include "kml/kml_walk.h"
 #include "kml/serialize_records.h"
 #include "messages.h"
@@ -20,47 +21,7 @@
 #define S_ISREG(mode) (((mode) & S_IFMT) == S_IFREG)
 #endif
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace {
-
-enum class OpenResult { Opened, Missing, NotAFile };
-
-// Opens igo.kml for reading, refusing anything but a regular file before
-// reading from it: opening a named pipe waits for a writer that may never
-// come. On POSIX systems the open itself does not wait (O_NONBLOCK, which
-// changes nothing for the reads of a regular file), and the test is made on
-// what was opened, so the name cannot change in between.
-OpenResult OpenKmlFile(const std::string& name, FILE** file)
-{
-#ifdef _WIN32
-    struct stat info;
-    if (stat(name.c_str(), &info) != 0)
-        return OpenResult::Missing;
-    if (!S_ISREG(info.st_mode))
-        return OpenResult::NotAFile;
-    *file = std::fopen(name.c_str(), "rb");
-    return *file != nullptr ? OpenResult::Opened : OpenResult::Missing;
-#else
-    int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return OpenResult::Missing;
-    struct stat info;
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(descriptor);
-        return OpenResult::NotAFile;
-    }
-    *file = fdopen(descriptor, "rb");
-    if (*file == nullptr) {
-        close(descriptor);
-        return OpenResult::Missing;
-    }
-    return OpenResult::Opened;
-#endif
-}
 
 // The whole file in one read, into a new buffer with a zero byte after it.
 // Prints the failure and returns false.
@@ -146,7 +107,7 @@ int EncodeFromKml()
 {
     std::string fileName = ResolveFileName("igo.kml");
     FILE* file = nullptr;
-    switch (OpenKmlFile(fileName, &file)) {
+    switch (OpenRegularFile(fileName, &file)) {
     case OpenResult::Opened: break;
     case OpenResult::Missing: std::printf(KmlOpenFailedMessage); return 0;
     case OpenResult::NotAFile: std::printf(KmlReadFailedMessage); return 0;

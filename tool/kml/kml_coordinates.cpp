@@ -1,42 +1,18 @@
 #include "kml/kml_coordinates.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstdint>
 
-#include "text/scan_float_c.h"
+#include "platform/c_locale_float.h"
 
 namespace {
-
-#ifdef _WIN32
-// Windows' C runtime has no strtof_l, and the strtof of mingw-w64 follows the
-// process locale; ScanFloatC reads in the C locale without one.
-typedef int CLocale;
-CLocale MakeCLocale() { return 0; }
-float ScanFloat(const char* text, char** end, CLocale) { return ScanFloatC(text, end); }
-#else
-typedef locale_t CLocale;
-CLocale MakeCLocale() { return newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0)); }
-float ScanFloat(const char* text, char** end, CLocale locale) { return strtof_l(text, end, locale); }
-#endif
-
-// KML always writes a decimal point; a process locale with a decimal comma
-// (set by a host program, or by LC_NUMERIC in a future main) must not turn
-// 38.7 into 38. The C locale is made once and kept for the process.
-CLocale TheCLocale()
-{
-    static const CLocale locale = MakeCLocale();
-    return locale;
-}
 
 // scanf's %f is defined by strtod's subject sequence; strtof gives the same
 // correctly rounded float directly, without a detour through double.
 bool ScanNumber(const char* text, const char** end, float* value)
 {
     char* stop = nullptr;
-    float scanned = ScanFloat(text, &stop, TheCLocale());
+    float scanned = ScanFloatInCLocale(text, &stop);
     if (stop == text)
         return false;
     *end = stop;

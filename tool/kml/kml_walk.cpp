@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "interruption.h"
+#include "platform/interruption.h"
 #include "kml/kml_coordinates.h"
 #include "kml/kml_local_names.h"
 #include "messages.h"

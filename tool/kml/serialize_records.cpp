@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "db/database_error.h"
-#include "interruption.h"
 #include "messages.h"
+#include "platform/interruption.h"
 #include "process_objects.h"
 #include "records/poi_group.h"
 #include "records/poi_label.h"

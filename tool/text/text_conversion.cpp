@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "text/ansi_code_page.h"
+#include "platform/ansi_code_page.h"
 
 namespace {
 

@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "database_groups.h"
 #include "platform/file_names.h"
 #include "work_dir.h"
@@ -15,6 +19,8 @@ class FileNamesTest : public QObject {
 
 private slots:
     void initTestCase();
+    void namesResolveByTheRuleThatTheConverterFollows_data();
+    void namesResolveByTheRuleThatTheConverterFollows();
     void theKmlFileIsTheOneTheConverterTakes_data();
     void theKmlFileIsTheOneTheConverterTakes();
 };
@@ -22,6 +28,54 @@ private slots:
 void FileNamesTest::initTestCase()
 {
     QVERIFY2(QFileInfo(ToolPath()).isExecutable(), "LUMTRA_BIN names no built lumtra");
+}
+
+// The cases that the converter's test reads as well.
+void FileNamesTest::namesResolveByTheRuleThatTheConverterFollows_data()
+{
+    QTest::addColumn<QList<QByteArray>>("entries");  // "name/" a folder, "name>target" a link
+    QTest::addColumn<QByteArray>("asked");
+    QTest::addColumn<QByteArray>("resolved");
+    QTest::addColumn<bool>("opens");
+
+    QFile cases(LUMTRA_TEST_DATA "/file_name_cases.txt");
+    QVERIFY2(cases.open(QIODevice::ReadOnly), qPrintable(cases.fileName()));
+    int rows = 0;
+    while (!cases.atEnd()) {
+        const QByteArray line = cases.readLine().chopped(1);
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QList<QByteArray> columns = line.split('|');
+        QVERIFY2(columns.size() == 4, line.constData());
+        QTest::newRow(line.constData()) << columns[0].simplified().split(' ') << columns[1].trimmed()
+                                        << columns[2].trimmed() << (columns[3].trimmed() == "opens");
+        ++rows;
+    }
+    QVERIFY2(rows > 0, "no cases");
+}
+
+void FileNamesTest::namesResolveByTheRuleThatTheConverterFollows()
+{
+#ifdef _WIN32
+    QSKIP("the Windows file system ignores letter case itself");
+#else
+    QFETCH(QList<QByteArray>, entries);
+    QFETCH(QByteArray, asked);
+    QFETCH(QByteArray, resolved);
+    QFETCH(bool, opens);
+    WorkDir work;
+    for (const QByteArray& entry : entries) {
+        const qsizetype arrow = entry.indexOf('>');
+        if (arrow >= 0)
+            QCOMPARE(symlink(entry.mid(arrow + 1).constData(), entry.left(arrow).constData()), 0);
+        else if (entry.endsWith('/'))
+            QVERIFY(QDir().mkdir(QFile::decodeName(entry.chopped(1))));
+        else
+            WriteFileBytes(QFile::decodeName(entry), "x");
+    }
+    QCOMPARE(ResolveFileName(asked), resolved);
+    QCOMPARE(ExistingFileNameAsTheToolFindsIt(asked), opens ? resolved : QByteArray());
+#endif
 }
 
 void FileNamesTest::theKmlFileIsTheOneTheConverterTakes_data()
@@ -38,6 +92,9 @@ void FileNamesTest::theKmlFileIsTheOneTheConverterTakes_data()
         << QStringList{"iGO.kml", "IGO.KML", "Igo.Kml"} << QByteArray("IGO.KML");
     QTest::newRow("an exact link to a file") << QStringList{"real.kml", "igo.kml>real.kml", "IGO.KML"}
                                              << QByteArray("igo.kml");
+    // Written through: the file is made where the link points.
+    QTest::newRow("an exact link that leads nowhere")
+        << QStringList{"igo.kml>new.kml", "IGO.KML"} << QByteArray();
 }
 
 void FileNamesTest::theKmlFileIsTheOneTheConverterTakes()

@@ -237,9 +237,9 @@ void TextFileTest::appendGoesOnAtTheEnd()
     TextFile file;
     QVERIFY(file.OpenForAppending("out.txt"));
     file.WriteLine("second");
-    file.Flush();
-    QCOMPARE(ReadFileBytes("out.txt"), QByteArray("first\r\nsecond\r\n"));
     file.Close();
+    QVERIFY(!file.Failed());
+    QCOMPARE(ReadFileBytes("out.txt"), QByteArray("first\r\nsecond\r\n"));
 }
 
 void TextFileTest::appendToAMissingFileWritesNothing()

@@ -1,13 +1,14 @@
-#ifndef LUMTRA_FILE_NAMES_H
-#define LUMTRA_FILE_NAMES_H
+#ifndef LUMTRA_PLATFORM_FILE_NAMES_H
+#define LUMTRA_PLATFORM_FILE_NAMES_H
 
 #include <string>
 
 // The tool's files have fixed names ("igo.db", "igo.kml", "igo.gpx") and were
 // made for a file system that ignores letter case, where "iGO.db" and
 // "igo.db" are one file. On a case-sensitive file system this gives the name
-// of an existing file of the working directory that equals name with ASCII
-// case ignored, the exact name preferred; when there is none, name itself.
+// of an existing entry of the working directory that equals name with ASCII
+// case ignored, an entry of exactly that name preferred whatever it is; when
+// there is none, name itself.
 std::string ResolveFileName(const char* name);
 
 // True when a directory entry of that name exists, whatever it is (a

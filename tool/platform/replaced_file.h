@@ -1,5 +1,5 @@
-#ifndef LUMTRA_REPLACED_FILE_H
-#define LUMTRA_REPLACED_FILE_H
+#ifndef LUMTRA_PLATFORM_REPLACED_FILE_H
+#define LUMTRA_PLATFORM_REPLACED_FILE_H
 
 #include <cstdio>
 #include <string>
@@ -24,5 +24,13 @@ bool FindReplacedFile(const std::string& name, ReplacedFile* target);
 // Gives the newly created file the existing file's permission bits and, if
 // permitted, its owner. False when the permission bits could not be set.
 bool TakeOverAttributes(std::FILE* file, const ReplacedFile& target);
+
+// Creates name for writing in binary, which must not exist yet (errno EEXIST
+// when it does): never opens an existing file, nor follows a link planted
+// there.
+std::FILE* CreateNewFile(const char* name);
+
+// Gives the file from the name to, replacing a file of that name in one step.
+bool RenameOver(const std::string& from, const std::string& to);
 
 #endif

@@ -1,16 +1,16 @@
-#include "text/ansi_code_page.h"
+#include "platform/ansi_code_page.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-char16_t AnsiByteToUtf16(unsigned char byte)
+char16_t AnsiByteToUtf16(unsigned char ansi)
 {
-    char in = static_cast<char>(byte);
+    char in = static_cast<char>(ansi);
     wchar_t out = 0;
     // A lead byte of a double-byte code page alone converts to nothing; its
     // ISO 8859-1 reading is then the best guess.
     if (MultiByteToWideChar(CP_ACP, 0, &in, 1, &out, 1) != 1)
-        return byte;
+        return ansi;
     return static_cast<char16_t>(out);
 }
 
@@ -26,11 +26,11 @@ const char16_t kWindows1252High[32] = {
 };
 }  // namespace
 
-char16_t AnsiByteToUtf16(unsigned char byte)
+char16_t AnsiByteToUtf16(unsigned char ansi)
 {
-    if (byte >= 0x80 && byte <= 0x9F)
-        return kWindows1252High[byte - 0x80];
-    return byte;
+    if (ansi >= 0x80 && ansi <= 0x9F)
+        return kWindows1252High[ansi - 0x80];
+    return ansi;
 }
 
 #endif

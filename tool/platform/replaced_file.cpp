@@ -1,11 +1,13 @@
-#include "replaced_file.h"
+#include "platform/replaced_file.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -26,6 +28,24 @@ bool FindReplacedFile(const std::string& name, ReplacedFile* target)
 bool TakeOverAttributes(std::FILE*, const ReplacedFile&)
 {
     return true;
+}
+
+std::FILE* CreateNewFile(const char* name)
+{
+    // Windows' C runtime ignores fopen's "x"; _O_EXCL is its exclusive create.
+    int descriptor = _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* file = _fdopen(descriptor, "wb");
+    if (file == nullptr)
+        _close(descriptor);
+    return file;
+}
+
+// Windows' rename refuses an existing target.
+bool RenameOver(const std::string& from, const std::string& to)
+{
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 #else
@@ -90,6 +110,16 @@ bool TakeOverAttributes(std::FILE* file, const ReplacedFile& target)
         }
     }
     return fchmod(descriptor, static_cast<mode_t>(target.mode)) == 0;
+}
+
+std::FILE* CreateNewFile(const char* name)
+{
+    return std::fopen(name, "wbx");
+}
+
+bool RenameOver(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 #endif

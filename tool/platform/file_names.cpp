@@ -1,4 +1,4 @@
-#include "file_names.h"
+#include "platform/file_names.h"
 
 #include <sys/stat.h>
 
@@ -19,10 +19,16 @@ bool NameExists(const std::string& name)
 #else
 #include <dirent.h>
 
+// The front end finds its names by the same rule
+// (frontend/platform/file_names.cpp), so that both programs end up at one
+// file; tests/data/file_name_cases.txt holds the cases both are tested with.
+// An entry of exactly the name is taken whatever it is, even a symbolic link
+// that leads nowhere: it is that entry that a file written under the name
+// replaces (through the link), and whether a link can be followed must not
+// decide which of several spellings is taken.
 std::string ResolveFileName(const char* name)
 {
-    struct stat info;
-    if (stat(name, &info) == 0)
+    if (NameExists(name))
         return name;
     std::string found = name;
     DIR* directory = opendir(".");
