@@ -317,28 +317,33 @@ void ConversionTest::convertDoesNothingWithoutCategories()
 
 void ConversionTest::aFailedEncodingIsNeverReportedAsSuccess_data()
 {
-    QTest::addColumn<QByteArray>("exitCode");  // empty: no tool at all
+    QTest::addColumn<bool>("toolFound");
+    QTest::addColumn<bool>("killed");          // the encoder ends by SIGKILL, with no exit code
+    QTest::addColumn<QByteArray>("exitCode");  // empty: the fake's own (0)
     QTest::addColumn<QString>("failure");
     const QString message = QString::fromUtf8(Expected::ConversionFailedMessage);
-    QTest::newRow("encoder fails") << QByteArray("1") << message + "\nencoding Praias...";
-    QTest::newRow("encoder killed") << QByteArray("137") << message + "\nencoding Praias...";
-    QTest::newRow("no encoder") << QByteArray() << QString::fromUtf8(Expected::ToolNotFoundMessage);
+    QTest::newRow("encoder fails") << true << false << QByteArray("1") << message + "\nencoding Praias...";
+    QTest::newRow("encoder killed") << true << true << QByteArray() << message + "\nencoding Praias...";
+    QTest::newRow("no encoder") << false << false << QByteArray()
+                                << QString::fromUtf8(Expected::ToolNotFoundMessage);
 }
 
 void ConversionTest::aFailedEncodingIsNeverReportedAsSuccess()
 {
+    QFETCH(bool, toolFound);
+    QFETCH(bool, killed);
     QFETCH(QByteArray, exitCode);
     QFETCH(QString, failure);
     WorkDir work;
     WriteScript(work.File("fake"), FakeTool);
-    if (exitCode == "137")
+    if (killed)
         WriteScript(work.File("fake"), FakeTool.left(FakeTool.indexOf("   [ -f")) + "   kill -9 $$ ;;\nesac\n");
-    else if (!exitCode.isEmpty())
+    if (!exitCode.isEmpty())
         WriteFileBytes("encode_exit", exitCode);
     WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n");
     ScriptedDialogs dialogs;
     TForm1 form(dialogs);
-    form.SetToolProgram(exitCode.isEmpty() ? QString("/nonexistent/lumtra") : work.File("fake"));
+    form.SetToolProgram(toolFound ? work.File("fake") : QString("/nonexistent/lumtra"));
     QVERIFY(ShowAndActivate(form));
     EnterAndConvert(form, dialogs, {"Praias"});
     QCOMPARE(MessagesAfterEntry(dialogs),
