@@ -94,10 +94,10 @@ private slots:
     void initTestCase();
     void newDatabaseFileIsTheHeaderThenTheCategories();
     void updateModeAppendsAfterTheDatabaseGroups();
+    void csvLinesBecomePlacemarksInFileOrder_data();
     void csvLinesBecomePlacemarksInFileOrder();
     void foldersFollowTheEntryOrderEvenWhenEmpty();
     void linesOutsideTheLayoutAreSkippedAndReported();
-    void markupInNamesAndFieldsIsEscaped();
     void convertDoesNothingWithoutCategories_data();
     void convertDoesNothingWithoutCategories();
     void aFailedEncodingIsNeverReportedAsSuccess_data();
@@ -173,31 +173,43 @@ void ConversionTest::updateModeAppendsAfterTheDatabaseGroups()
     QCOMPARE(MessagesAfterEntry(*dialogs).last(), Expected::SuccessWithContent(2, 2));
 }
 
+void ConversionTest::csvLinesBecomePlacemarksInFileOrder_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QByteArray>("folder");  // the category's folder, from its name to its end
+    QTest::newRow("lines in file order")
+        << "Praias"
+        << QByteArray("\xef\xbb\xbf-8.611, 41.146, \"Ponto A\"\r\n"      // byte-order mark dropped
+                      "\r\n"                                              // empty lines skipped
+                      "-8.611, 41.146, \"Ponto A\", \"praia\"\r\n"        // further fields ignored
+                      "-8.611, 41.146, \"Cafe, bar\"\n"                   // comma in the name
+                      "-8.611,41.146,\"Ponto B\"\r\n"                     // compact layout
+                      "\n"
+                      " -9.5 ,  38.7 , \"\"\r"                            // spaces dropped, empty name
+                      "\n"
+                      "-7.9, 37.0, \"Fim\"\x1a" "-1, 1, \"after the end\"\r\n")
+        << FolderStart("Praias") + Placemark("Ponto A", "-8.611,41.146") + Placemark("Ponto A", "-8.611,41.146") +
+               Placemark("Cafe, bar", "-8.611,41.146") + Placemark("Ponto B", "-8.611,41.146") +
+               Placemark("", "-9.5,38.7") + Placemark("Fim", "-7.9,37.0") + FolderEnd;
+    QTest::newRow("markup in names and fields escaped")
+        << "Bar & <Grill>" << QByteArray("1, 2, \"</name><x>&amp;\"\r\n")
+        << FolderStart("Bar &amp; &lt;Grill&gt;") + Placemark("&lt;/name&gt;&lt;x&gt;&amp;amp;", "1,2") +
+               FolderEnd;
+}
+
 void ConversionTest::csvLinesBecomePlacemarksInFileOrder()
 {
+    QFETCH(QString, category);
+    QFETCH(QByteArray, csv);
+    QFETCH(QByteArray, folder);
     WriteScript(work->File("fake"), FakeTool);
-    WriteFileBytes("Praias.csv",
-                   "\xef\xbb\xbf-8.611, 41.146, \"Ponto A\"\r\n"      // byte-order mark dropped
-                   "\r\n"                                              // empty lines skipped
-                   "-8.611, 41.146, \"Ponto A\", \"praia\"\r\n"        // further fields ignored
-                   "-8.611, 41.146, \"Cafe, bar\"\n"                   // comma in the name
-                   "-8.611,41.146,\"Ponto B\"\r\n"                     // compact layout
-                   "\n"
-                   " -9.5 ,  38.7 , \"\"\r"                            // spaces dropped, empty name
-                   "\n"
-                   "-7.9, 37.0, \"Fim\"\x1a" "-1, 1, \"after the end\"\r\n");
+    WriteFileBytes(category + ".csv", csv);
     form->SetToolProgram(work->File("fake"));
     QVERIFY(ShowAndActivate(*form));
-    EnterAndConvert(*form, *dialogs, {"Praias"});
+    EnterAndConvert(*form, *dialogs, {category});
 
-    const QByteArray expected = Header + FolderStart("Praias") +
-                                Placemark("Ponto A", "-8.611,41.146") +
-                                Placemark("Ponto A", "-8.611,41.146") +
-                                Placemark("Cafe, bar", "-8.611,41.146") +
-                                Placemark("Ponto B", "-8.611,41.146") +
-                                Placemark("", "-9.5,38.7") +
-                                Placemark("Fim", "-7.9,37.0") + FolderEnd + End;
-    QCOMPARE(ReadFileBytes("iGO.kml"), expected);
+    QCOMPARE(ReadFileBytes("iGO.kml"), Header + folder + End);
     QCOMPARE(MessagesAfterEntry(*dialogs).first(), QString::fromUtf8(Expected::KmlWrittenMessage));
 }
 
@@ -251,20 +263,6 @@ void ConversionTest::linesOutsideTheLayoutAreSkippedAndReported()
     const QByteArray expected = Header + FolderStart("Praias") + Placemark("A", "-8.6,41.1") +
                                 Placemark("B", "-8.6,41.1") + FolderEnd +
                                 FolderStart("Miradouros S\xc3\xa3o") + FolderEnd + End;
-    QCOMPARE(ReadFileBytes("iGO.kml"), expected);
-}
-
-void ConversionTest::markupInNamesAndFieldsIsEscaped()
-{
-    WriteScript(work->File("fake"), FakeTool);
-    WriteFileBytes("Bar & <Grill>.csv", "1, 2, \"</name><x>&amp;\"\r\n");
-    form->SetToolProgram(work->File("fake"));
-    QVERIFY(ShowAndActivate(*form));
-    EnterAndConvert(*form, *dialogs, {"Bar & <Grill>"});
-
-    const QByteArray expected = Header + FolderStart("Bar &amp; &lt;Grill&gt;") +
-                                Placemark("&lt;/name&gt;&lt;x&gt;&amp;amp;", "1,2") +
-                                FolderEnd + End;
     QCOMPARE(ReadFileBytes("iGO.kml"), expected);
 }
 

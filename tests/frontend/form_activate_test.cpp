@@ -55,8 +55,8 @@ private slots:
     void initTestCase();
     void newDatabaseModeStartsNothingAndShowsNothing_data();
     void newDatabaseModeStartsNothingAndShowsNothing();
+    void updateModeWaitsForTheDecoderAndCutsItsFile_data();
     void updateModeWaitsForTheDecoderAndCutsItsFile();
-    void updateModeFindsTheDatabaseIgnoringCase();
     void cutFallsOnTheFirstLineBeginningWithFold_data();
     void cutFallsOnTheFirstLineBeginningWithFold();
     void decoderFailureEndsTheProgramWithoutCutting_data();
@@ -103,11 +103,19 @@ void FormActivateTest::newDatabaseModeStartsNothingAndShowsNothing()
     QVERIFY(form->isVisible());
 }
 
+void FormActivateTest::updateModeWaitsForTheDecoderAndCutsItsFile_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::newRow("igo.db") << "igo.db";
+    QTest::newRow("found ignoring case") << "iGO.db";
+}
+
 void FormActivateTest::updateModeWaitsForTheDecoderAndCutsItsFile()
 {
+    QFETCH(QString, database);
     WriteScript(work->File("fake"), SlowDecoder);
     WriteFileBytes("decoded.kml", DecodedTwoGroups);
-    WriteFileBytes("igo.db", "database");
+    WriteFileBytes(database, "database");
     form->SetToolProgram(work->File("fake"));
     QVERIFY(ShowAndActivate(*form));
 
@@ -123,20 +131,9 @@ void FormActivateTest::updateModeWaitsForTheDecoderAndCutsItsFile()
     QCOMPARE(ReadFileBytes("igo.kml"), CutTwoGroups);
     QVERIFY(CutTwoGroups.endsWith("  </Folder>\r\n"));
     QCOMPARE(DirectoryEntries(),
-             (QStringList{"commands.txt", "decoded.kml", "fake", "igo.db", "igo.kml"}));
-    QCOMPARE(ReadFileBytes("igo.db"), QByteArray("database"));
+             (QStringList{"commands.txt", "decoded.kml", "fake", database, "igo.kml"}));
+    QCOMPARE(ReadFileBytes(database), QByteArray("database"));
     QVERIFY(form->isVisible());
-}
-
-void FormActivateTest::updateModeFindsTheDatabaseIgnoringCase()
-{
-    WriteScript(work->File("fake"), SlowDecoder);
-    WriteFileBytes("decoded.kml", DecodedTwoGroups);
-    WriteFileBytes("iGO.db", "database");
-    form->SetToolProgram(work->File("fake"));
-    QVERIFY(ShowAndActivate(*form));
-    QCOMPARE(form->UpdateMode, 1);
-    QCOMPARE(ReadFileBytes("igo.kml"), CutTwoGroups);
 }
 
 void FormActivateTest::cutFallsOnTheFirstLineBeginningWithFold_data()
