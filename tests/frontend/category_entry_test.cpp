@@ -16,7 +16,6 @@ class CategoryEntryTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void countIsReadWithTheIntegerGrammar_data();
     void countIsReadWithTheIntegerGrammar();
     void namesAreTakenAsTypedAndLookedUpAsCsvFiles_data();
@@ -42,12 +41,6 @@ QStringList NamePrompts(int count)
 }
 
 }  // namespace
-
-void CategoryEntryTest::initTestCase()
-{
-    QApplication::setApplicationName("Farovi");
-    QApplication::setQuitOnLastWindowClosed(false);
-}
 
 void CategoryEntryTest::countIsReadWithTheIntegerGrammar_data()
 {

@@ -91,7 +91,6 @@ class ConversionTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void newDatabaseFileIsTheHeaderThenTheCategories();
     void updateModeAppendsAfterTheDatabaseGroups();
     void csvLinesBecomePlacemarksInFileOrder_data();
@@ -108,12 +107,6 @@ private slots:
     void cancellingTheEncoderSaysWhatHappened_data();
     void cancellingTheEncoderSaysWhatHappened();
 };
-
-void ConversionTest::initTestCase()
-{
-    QApplication::setApplicationName("Farovi");
-    QApplication::setQuitOnLastWindowClosed(false);
-}
 
 void ConversionTest::newDatabaseFileIsTheHeaderThenTheCategories()
 {

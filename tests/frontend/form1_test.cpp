@@ -19,7 +19,6 @@ class Form1Test : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void windowHasAFixedClientAreaAndNoMaximize();
     void windowIsCentredOnTheDesktop();
     void controlsStandWhereTheLayoutPutsThem_data();
@@ -34,12 +33,6 @@ private slots:
     void panelCaptionFollowsTheMode();
     void exitClosesAtOnce();
 };
-
-void Form1Test::initTestCase()
-{
-    QApplication::setApplicationName("Farovi");
-    QApplication::setQuitOnLastWindowClosed(false);
-}
 
 void Form1Test::windowHasAFixedClientAreaAndNoMaximize()
 {

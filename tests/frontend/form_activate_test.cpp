@@ -52,7 +52,6 @@ class FormActivateTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void newDatabaseModeStartsNothingAndShowsNothing_data();
     void newDatabaseModeStartsNothingAndShowsNothing();
     void updateModeWaitsForTheDecoderAndCutsItsFile_data();
@@ -63,12 +62,6 @@ private slots:
     void decoderFailureEndsTheProgramWithoutCutting();
     void cancellingTheDecoderEndsTheProgramWithoutCutting();
 };
-
-void FormActivateTest::initTestCase()
-{
-    QApplication::setApplicationName("Farovi");
-    QApplication::setQuitOnLastWindowClosed(false);
-}
 
 void FormActivateTest::newDatabaseModeStartsNothingAndShowsNothing_data()
 {

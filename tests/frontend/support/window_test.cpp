@@ -1,5 +1,14 @@
 #include "window_test.h"
 
+#include <QApplication>
+
+void WindowTest::initTestCase()
+{
+    QApplication::setApplicationName("Farovi");
+    // The window closes at the end of many tests; the application goes on.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
 void WindowTest::init()
 {
     work = std::make_unique<WorkDir>();

@@ -23,7 +23,9 @@ protected:
     std::unique_ptr<TForm1> form;
 
 private slots:
-    // Qt Test calls these around every test function of the derived class.
+    // Qt Test calls initTestCase before the first test function of the
+    // derived class, init and cleanup around every one.
+    void initTestCase();
     void init();
     void cleanup();
 };
