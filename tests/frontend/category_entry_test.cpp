@@ -7,15 +7,15 @@
 #include "form1.h"
 #include "form_start.h"
 #include "scripted_dialogs.h"
+#include "window_test.h"
 #include "work_dir.h"
 
 using Kind = ScriptedDialogs::Kind;
 
-class CategoryEntryTest : public QObject {
+class CategoryEntryTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void countIsReadWithTheIntegerGrammar_data();
     void countIsReadWithTheIntegerGrammar();
     void namesAreTakenAsTypedAndLookedUpAsCsvFiles_data();
@@ -41,12 +41,6 @@ QStringList NamePrompts(int count)
 }
 
 }  // namespace
-
-void CategoryEntryTest::initTestCase()
-{
-    QApplication::setApplicationName("Farovi");
-    QApplication::setQuitOnLastWindowClosed(false);
-}
 
 void CategoryEntryTest::countIsReadWithTheIntegerGrammar_data()
 {
@@ -76,39 +70,36 @@ void CategoryEntryTest::countIsReadWithTheIntegerGrammar()
     QFETCH(QString, typed);
     QFETCH(bool, rejected);
     QFETCH(int, count);
-    WorkDir work;
-    ScriptedDialogs dialogs;
     if (cancel)
-        dialogs.Cancel();
+        dialogs->Cancel();
     else
-        dialogs.Type(typed);
+        dialogs->Type(typed);
     for (int i = 1; i <= 10; ++i) {
         WriteFileBytes(QString("Cat%1.csv").arg(i), "");
-        dialogs.Type(QString("Cat%1").arg(i));
+        dialogs->Type(QString("Cat%1").arg(i));
     }
-    TForm1 form(dialogs);
-    QVERIFY(ShowAndActivate(form));
-    PressCategories(form);
+    QVERIFY(ShowAndActivate(*form));
+    PressCategories(*form);
 
-    QCOMPARE(dialogs.shown.first().kind, Kind::Input);
-    QCOMPARE(dialogs.shown.first().caption, QString("Categorias de POIs"));
-    QCOMPARE(dialogs.shown.first().text, QString("Quantas Categorias a criar? (1 a 10)"));
-    QCOMPARE(form.CategoryCount, count);
-    QCOMPARE(form.InputLine, typed.toLocal8Bit());
+    QCOMPARE(dialogs->shown.first().kind, Kind::Input);
+    QCOMPARE(dialogs->shown.first().caption, QString("Categorias de POIs"));
+    QCOMPARE(dialogs->shown.first().text, QString("Quantas Categorias a criar? (1 a 10)"));
+    QCOMPARE(form->CategoryCount, count);
+    QCOMPARE(form->InputLine, typed.toLocal8Bit());
     if (rejected) {
-        QCOMPARE(dialogs.Errors(), QStringList{QString("'%1' is not a valid integer value.").arg(typed)});
-        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(dialogs->Errors(), QStringList{QString("'%1' is not a valid integer value.").arg(typed)});
+        QCOMPARE(dialogs->shown.size(), 2);
     } else {
-        QVERIFY(dialogs.Errors().isEmpty());
-        QCOMPARE(dialogs.Messages(), QStringList{QString::fromUtf8(Expected::NamingRuleMessage)});
-        QCOMPARE(dialogs.shown[1].kind, Kind::Message);
-        QCOMPARE(dialogs.Prompts().mid(1), NamePrompts(count));
-        for (int i = 2; i < dialogs.shown.size(); ++i)
-            QCOMPARE(dialogs.shown[i].caption, QString("Entrada de Categorias:"));
+        QVERIFY(dialogs->Errors().isEmpty());
+        QCOMPARE(dialogs->Messages(), QStringList{QString::fromUtf8(Expected::NamingRuleMessage)});
+        QCOMPARE(dialogs->shown[1].kind, Kind::Message);
+        QCOMPARE(dialogs->Prompts().mid(1), NamePrompts(count));
+        for (int i = 2; i < dialogs->shown.size(); ++i)
+            QCOMPARE(dialogs->shown[i].caption, QString("Entrada de Categorias:"));
         for (int i = 0; i < count; ++i)
-            QCOMPARE(form.CategoryNames[i], QString("Cat%1").arg(i + 1).toLocal8Bit());
+            QCOMPARE(form->CategoryNames[i], QString("Cat%1").arg(i + 1).toLocal8Bit());
     }
-    QVERIFY(form.isVisible());
+    QVERIFY(form->isVisible());
 }
 
 void CategoryEntryTest::namesAreTakenAsTypedAndLookedUpAsCsvFiles_data()
@@ -150,7 +141,6 @@ void CategoryEntryTest::namesAreTakenAsTypedAndLookedUpAsCsvFiles()
     QFETCH(QStringList, names);
     QFETCH(QString, missing);
     const bool allPresent = missing.isEmpty();
-    WorkDir work;
     for (const QString& file : files) {
         if (file.endsWith('/'))
             QDir().mkdir(file);
@@ -158,27 +148,25 @@ void CategoryEntryTest::namesAreTakenAsTypedAndLookedUpAsCsvFiles()
             WriteFileBytes(file, "-8.611, 41.146, \"Ponto A\"\r\n");
     }
     const QStringList before = DirectoryEntries();
-    ScriptedDialogs dialogs;
-    dialogs.Type(QString::number(names.size()));
+    dialogs->Type(QString::number(names.size()));
     for (const QString& name : names) {
         if (name == "<cancel>")
-            dialogs.Cancel();
+            dialogs->Cancel();
         else
-            dialogs.Type(name);
+            dialogs->Type(name);
     }
-    TForm1 form(dialogs);
-    QVERIFY(ShowAndActivate(form));
-    PressCategories(form);
+    QVERIFY(ShowAndActivate(*form));
+    PressCategories(*form);
 
-    QCOMPARE(form.CategoryCount, int(names.size()));
+    QCOMPARE(form->CategoryCount, int(names.size()));
     for (int i = 0; i < names.size(); ++i) {
         const QString expected = names[i] == "<cancel>" ? QString() : names[i];
-        QCOMPARE(form.CategoryNames[i], expected.toLocal8Bit());
+        QCOMPARE(form->CategoryNames[i], expected.toLocal8Bit());
     }
-    const QStringList messages = dialogs.Messages();
+    const QStringList messages = dialogs->Messages();
     if (allPresent) {
         QCOMPARE(messages, QStringList{QString::fromUtf8(Expected::NamingRuleMessage)});
-        QVERIFY(form.isVisible());
+        QVERIFY(form->isVisible());
     } else {
         // The message's own text, then a paragraph that names the files and
         // the folder where they were looked for.
@@ -186,7 +174,7 @@ void CategoryEntryTest::namesAreTakenAsTypedAndLookedUpAsCsvFiles()
                                    .arg(QDir::currentPath(), missing);
         QCOMPARE(messages, (QStringList{QString::fromUtf8(Expected::NamingRuleMessage),
                                         QString::fromUtf8(Expected::MissingFilesMessage) + detail}));
-        QVERIFY(!form.isVisible());
+        QVERIFY(!form->isVisible());
     }
     QCOMPARE(DirectoryEntries(), before);
 }
@@ -195,61 +183,52 @@ void CategoryEntryTest::aReadOnlyCsvFileCountsAsMissing()
 {
     if (RunningAsRoot())
         QSKIP("root may write to a read-only file");
-    WorkDir work;
     WriteFileBytes("Praias.csv", "");
     QFile::setPermissions("Praias.csv", QFile::ReadOwner);
-    ScriptedDialogs dialogs;
-    dialogs.Type("1");
-    dialogs.Type("Praias");
-    TForm1 form(dialogs);
-    QVERIFY(ShowAndActivate(form));
-    PressCategories(form);
-    QCOMPARE(dialogs.Messages().last(), QString::fromUtf8(Expected::MissingFilesMessage) +
+    dialogs->Type("1");
+    dialogs->Type("Praias");
+    QVERIFY(ShowAndActivate(*form));
+    PressCategories(*form);
+    QCOMPARE(dialogs->Messages().last(), QString::fromUtf8(Expected::MissingFilesMessage) +
                                             "\n\nEm falta na pasta \"" + QDir::currentPath() +
                                             "\": \"Praias.csv\"");
-    QVERIFY(!form.isVisible());
+    QVERIFY(!form->isVisible());
 }
 
 void CategoryEntryTest::reEntryReplacesTheNames()
 {
-    WorkDir work;
     for (const char* name : {"A.csv", "B.csv", "C.csv", "D.csv", "E.csv"})
         WriteFileBytes(name, "");
-    ScriptedDialogs dialogs;
     for (const char* answer : {"3", "A", "B", "C", "2", "D", "E"})
-        dialogs.Type(answer);
-    TForm1 form(dialogs);
-    QVERIFY(ShowAndActivate(form));
-    PressCategories(form);
-    QCOMPARE(form.CategoryCount, 3);
-    PressCategories(form);
-    QCOMPARE(form.CategoryCount, 2);
-    QCOMPARE(form.CategoryNames[0], QByteArray("D"));
-    QCOMPARE(form.CategoryNames[1], QByteArray("E"));
-    QCOMPARE(dialogs.Prompts().mid(5), NamePrompts(2));
-    QCOMPARE(dialogs.answersLeft(), 0);
-    QVERIFY(form.isVisible());
+        dialogs->Type(answer);
+    QVERIFY(ShowAndActivate(*form));
+    PressCategories(*form);
+    QCOMPARE(form->CategoryCount, 3);
+    PressCategories(*form);
+    QCOMPARE(form->CategoryCount, 2);
+    QCOMPARE(form->CategoryNames[0], QByteArray("D"));
+    QCOMPARE(form->CategoryNames[1], QByteArray("E"));
+    QCOMPARE(dialogs->Prompts().mid(5), NamePrompts(2));
+    QCOMPARE(dialogs->answersLeft(), 0);
+    QVERIFY(form->isVisible());
 }
 
 void CategoryEntryTest::aRejectedCountKeepsTheEarlierEntry()
 {
-    WorkDir work;
     WriteFileBytes("Praias.csv", "");
     WriteFileBytes("Museus.csv", "");
-    ScriptedDialogs dialogs;
     for (const char* answer : {"2", "Praias", "Museus", "x"})
-        dialogs.Type(answer);
-    TForm1 form(dialogs);
-    QVERIFY(ShowAndActivate(form));
-    PressCategories(form);
-    PressCategories(form);
-    QCOMPARE(dialogs.Errors(), QStringList{"'x' is not a valid integer value."});
-    QCOMPARE(dialogs.shown.last().kind, Kind::Error);
-    QCOMPARE(form.CategoryCount, 2);
-    QCOMPARE(form.CategoryNames[0], QByteArray("Praias"));
-    QCOMPARE(form.CategoryNames[1], QByteArray("Museus"));
-    QCOMPARE(form.InputLine, QByteArray("x"));
-    QVERIFY(form.isVisible());
+        dialogs->Type(answer);
+    QVERIFY(ShowAndActivate(*form));
+    PressCategories(*form);
+    PressCategories(*form);
+    QCOMPARE(dialogs->Errors(), QStringList{"'x' is not a valid integer value."});
+    QCOMPARE(dialogs->shown.last().kind, Kind::Error);
+    QCOMPARE(form->CategoryCount, 2);
+    QCOMPARE(form->CategoryNames[0], QByteArray("Praias"));
+    QCOMPARE(form->CategoryNames[1], QByteArray("Museus"));
+    QCOMPARE(form->InputLine, QByteArray("x"));
+    QVERIFY(form->isVisible());
 }
 
 QTEST_MAIN(CategoryEntryTest)

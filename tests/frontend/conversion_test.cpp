@@ -16,6 +16,7 @@
 #include "form1.h"
 #include "form_start.h"
 #include "scripted_dialogs.h"
+#include "window_test.h"
 #include "work_dir.h"
 
 using Kind = ScriptedDialogs::Kind;
@@ -86,17 +87,16 @@ QStringList MessagesAfterEntry(const ScriptedDialogs& dialogs)
 
 }  // namespace
 
-class ConversionTest : public QObject {
+class ConversionTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void newDatabaseFileIsTheHeaderThenTheCategories();
     void updateModeAppendsAfterTheDatabaseGroups();
+    void csvLinesBecomePlacemarksInFileOrder_data();
     void csvLinesBecomePlacemarksInFileOrder();
     void foldersFollowTheEntryOrderEvenWhenEmpty();
     void linesOutsideTheLayoutAreSkippedAndReported();
-    void markupInNamesAndFieldsIsEscaped();
     void convertDoesNothingWithoutCategories_data();
     void convertDoesNothingWithoutCategories();
     void aFailedEncodingIsNeverReportedAsSuccess_data();
@@ -108,27 +108,18 @@ private slots:
     void cancellingTheEncoderSaysWhatHappened();
 };
 
-void ConversionTest::initTestCase()
-{
-    QApplication::setApplicationName("Farovi");
-    QApplication::setQuitOnLastWindowClosed(false);
-}
-
 void ConversionTest::newDatabaseFileIsTheHeaderThenTheCategories()
 {
-    WorkDir work;
-    WriteScript(work.File("fake"), FakeTool);
+    WriteScript(work->File("fake"), FakeTool);
     WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n");
-    ScriptedDialogs dialogs;
     bool encoderRanBeforeOk = false;
-    dialogs.onMessage = [&](const QString& text) {
+    dialogs->onMessage = [&](const QString& text) {
         if (text == QString::fromUtf8(Expected::KmlWrittenMessage))
             encoderRanBeforeOk = FileExists("commands.txt");
     };
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
-    EnterAndConvert(form, dialogs, {"Praias"});
+    form->SetToolProgram(work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
+    EnterAndConvert(*form, *dialogs, {"Praias"});
 
     const QByteArray expected =
         Header + FolderStart("Praias") + Placemark("Ponto A", "-8.611,41.146") + FolderEnd + End;
@@ -137,21 +128,20 @@ void ConversionTest::newDatabaseFileIsTheHeaderThenTheCategories()
     QCOMPARE(ReadFileBytes("encoded.kml"), expected);
     QCOMPARE(ReadFileBytes("commands.txt"), QByteArray("e\n"));
     QVERIFY(!encoderRanBeforeOk);
-    QCOMPARE(MessagesAfterEntry(dialogs), (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage),
+    QCOMPARE(MessagesAfterEntry(*dialogs), (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage),
                                                        Expected::SuccessWithContent(1, 1)}));
-    const int waits = int(std::count_if(dialogs.shown.begin(), dialogs.shown.end(),
+    const int waits = int(std::count_if(dialogs->shown.begin(), dialogs->shown.end(),
                                         [](const auto& shown) { return shown.kind == Kind::Wait; }));
     QCOMPARE(waits, 1);
-    QCOMPARE(dialogs.shown[dialogs.shown.size() - 2].kind, Kind::Wait);
-    QCOMPARE(dialogs.shown[dialogs.shown.size() - 2].caption, QString::fromUtf8("Conversão de Dados"));
-    QCOMPARE(dialogs.toolOutput, (QStringList{"encoding Unnamed...", "encoding Praias..."}));
-    QVERIFY(!form.isVisible());
+    QCOMPARE(dialogs->shown[dialogs->shown.size() - 2].kind, Kind::Wait);
+    QCOMPARE(dialogs->shown[dialogs->shown.size() - 2].caption, QString::fromUtf8("Conversão de Dados"));
+    QCOMPARE(dialogs->toolOutput, (QStringList{"encoding Unnamed...", "encoding Praias..."}));
+    QVERIFY(!form->isVisible());
 }
 
 void ConversionTest::updateModeAppendsAfterTheDatabaseGroups()
 {
-    WorkDir work;
-    WriteScript(work.File("fake"), FakeTool);
+    WriteScript(work->File("fake"), FakeTool);
     const QByteArray cut = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                            "<kml xmlns=\"http://earth.google.com/kml/2.0\">\r\n"
                            "<Folder>\r\n"
@@ -161,12 +151,10 @@ void ConversionTest::updateModeAppendsAfterTheDatabaseGroups()
     WriteFileBytes("decoded.kml", cut + End);
     WriteFileBytes("igo.db", "database");
     WriteFileBytes("Praias.csv", "-8.4, 37.1, \"Praia de S\xc3\xa3o Rafael\"\n");
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
-    QCOMPARE(form.UpdateMode, 1);
-    EnterAndConvert(form, dialogs, {"Praias"});
+    form->SetToolProgram(work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
+    QCOMPARE(form->UpdateMode, 1);
+    EnterAndConvert(*form, *dialogs, {"Praias"});
 
     // A category named like a database group is a second folder: nothing is merged.
     const QByteArray expected = cut + FolderStart("Praias") +
@@ -175,58 +163,64 @@ void ConversionTest::updateModeAppendsAfterTheDatabaseGroups()
     QCOMPARE(ReadFileBytes("encoded.kml"), expected);
     QVERIFY(!DirectoryEntries().contains("iGO.kml"));
     QCOMPARE(ReadFileBytes("commands.txt"), QByteArray("d\ne\n"));
-    QCOMPARE(MessagesAfterEntry(dialogs).last(), Expected::SuccessWithContent(2, 2));
+    QCOMPARE(MessagesAfterEntry(*dialogs).last(), Expected::SuccessWithContent(2, 2));
+}
+
+void ConversionTest::csvLinesBecomePlacemarksInFileOrder_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QByteArray>("folder");  // the category's folder, from its name to its end
+    QTest::newRow("lines in file order")
+        << "Praias"
+        << QByteArray("\xef\xbb\xbf-8.611, 41.146, \"Ponto A\"\r\n"      // byte-order mark dropped
+                      "\r\n"                                              // empty lines skipped
+                      "-8.611, 41.146, \"Ponto A\", \"praia\"\r\n"        // further fields ignored
+                      "-8.611, 41.146, \"Cafe, bar\"\n"                   // comma in the name
+                      "-8.611,41.146,\"Ponto B\"\r\n"                     // compact layout
+                      "\n"
+                      " -9.5 ,  38.7 , \"\"\r"                            // spaces dropped, empty name
+                      "\n"
+                      "-7.9, 37.0, \"Fim\"\x1a" "-1, 1, \"after the end\"\r\n")
+        << FolderStart("Praias") + Placemark("Ponto A", "-8.611,41.146") + Placemark("Ponto A", "-8.611,41.146") +
+               Placemark("Cafe, bar", "-8.611,41.146") + Placemark("Ponto B", "-8.611,41.146") +
+               Placemark("", "-9.5,38.7") + Placemark("Fim", "-7.9,37.0") + FolderEnd;
+    QTest::newRow("markup in names and fields escaped")
+        << "Bar & <Grill>" << QByteArray("1, 2, \"</name><x>&amp;\"\r\n")
+        << FolderStart("Bar &amp; &lt;Grill&gt;") + Placemark("&lt;/name&gt;&lt;x&gt;&amp;amp;", "1,2") +
+               FolderEnd;
 }
 
 void ConversionTest::csvLinesBecomePlacemarksInFileOrder()
 {
-    WorkDir work;
-    WriteScript(work.File("fake"), FakeTool);
-    WriteFileBytes("Praias.csv",
-                   "\xef\xbb\xbf-8.611, 41.146, \"Ponto A\"\r\n"      // byte-order mark dropped
-                   "\r\n"                                              // empty lines skipped
-                   "-8.611, 41.146, \"Ponto A\", \"praia\"\r\n"        // further fields ignored
-                   "-8.611, 41.146, \"Cafe, bar\"\n"                   // comma in the name
-                   "-8.611,41.146,\"Ponto B\"\r\n"                     // compact layout
-                   "\n"
-                   " -9.5 ,  38.7 , \"\"\r"                            // spaces dropped, empty name
-                   "\n"
-                   "-7.9, 37.0, \"Fim\"\x1a" "-1, 1, \"after the end\"\r\n");
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
-    EnterAndConvert(form, dialogs, {"Praias"});
+    QFETCH(QString, category);
+    QFETCH(QByteArray, csv);
+    QFETCH(QByteArray, folder);
+    WriteScript(work->File("fake"), FakeTool);
+    WriteFileBytes(category + ".csv", csv);
+    form->SetToolProgram(work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
+    EnterAndConvert(*form, *dialogs, {category});
 
-    const QByteArray expected = Header + FolderStart("Praias") +
-                                Placemark("Ponto A", "-8.611,41.146") +
-                                Placemark("Ponto A", "-8.611,41.146") +
-                                Placemark("Cafe, bar", "-8.611,41.146") +
-                                Placemark("Ponto B", "-8.611,41.146") +
-                                Placemark("", "-9.5,38.7") +
-                                Placemark("Fim", "-7.9,37.0") + FolderEnd + End;
-    QCOMPARE(ReadFileBytes("iGO.kml"), expected);
-    QCOMPARE(MessagesAfterEntry(dialogs).first(), QString::fromUtf8(Expected::KmlWrittenMessage));
+    QCOMPARE(ReadFileBytes("iGO.kml"), Header + folder + End);
+    QCOMPARE(MessagesAfterEntry(*dialogs).first(), QString::fromUtf8(Expected::KmlWrittenMessage));
 }
 
 void ConversionTest::foldersFollowTheEntryOrderEvenWhenEmpty()
 {
-    WorkDir work;
-    WriteScript(work.File("fake"), FakeTool);
+    WriteScript(work->File("fake"), FakeTool);
     WriteFileBytes("Museus.csv", "-9.15, 38.74, \"Gulbenkian\"\r\n");
     WriteFileBytes("Vazio.csv", "");
     WriteFileBytes("Sumido.csv", "-1, 1, \"x\"\r\n");
-    ScriptedDialogs dialogs;
-    dialogs.Type("3");
+    dialogs->Type("3");
     for (const char* name : {"Museus", "Vazio", "Sumido"})
-        dialogs.Type(name);
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
+        dialogs->Type(name);
+    form->SetToolProgram(work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
     // Gone between the check and the conversion: the folder stays empty.
     QFile::remove("Sumido.csv");
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
 
     const QByteArray expected = Header + FolderStart("Museus") +
                                 Placemark("Gulbenkian", "-9.15,38.74") + FolderEnd +
@@ -237,8 +231,7 @@ void ConversionTest::foldersFollowTheEntryOrderEvenWhenEmpty()
 
 void ConversionTest::linesOutsideTheLayoutAreSkippedAndReported()
 {
-    WorkDir work;
-    WriteScript(work.File("fake"), FakeTool);
+    WriteScript(work->File("fake"), FakeTool);
     WriteFileBytes("Praias.csv",
                    "-8.6, 41.1, \"A\"\r\n"
                    "sem virgulas\r\n"
@@ -249,39 +242,20 @@ void ConversionTest::linesOutsideTheLayoutAreSkippedAndReported()
     for (int i = 0; i < 10; ++i)
         bad += "-8.6, 41.1\r\n";
     WriteFileBytes(QString::fromUtf8("Miradouros São.csv"), bad + "-8.6, 41.1");
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
-    EnterAndConvert(form, dialogs, {"Praias", QString::fromUtf8("Miradouros São")});
+    form->SetToolProgram(work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
+    EnterAndConvert(*form, *dialogs, {"Praias", QString::fromUtf8("Miradouros São")});
 
     QStringList report{"Foram ignoradas 13 linhas sem o formato esperado:", "Praias.csv, linha 2",
                        "Praias.csv, linha 4"};
     for (int line = 1; line <= 8; ++line)
         report.append(QString::fromUtf8("Miradouros São.csv, linha %1").arg(line));
-    QCOMPARE(MessagesAfterEntry(dialogs),
+    QCOMPARE(MessagesAfterEntry(*dialogs),
              (QStringList{report.join('\n'), QString::fromUtf8(Expected::KmlWrittenMessage),
                           Expected::SuccessWithContent(1, 2)}));
     const QByteArray expected = Header + FolderStart("Praias") + Placemark("A", "-8.6,41.1") +
                                 Placemark("B", "-8.6,41.1") + FolderEnd +
                                 FolderStart("Miradouros S\xc3\xa3o") + FolderEnd + End;
-    QCOMPARE(ReadFileBytes("iGO.kml"), expected);
-}
-
-void ConversionTest::markupInNamesAndFieldsIsEscaped()
-{
-    WorkDir work;
-    WriteScript(work.File("fake"), FakeTool);
-    WriteFileBytes("Bar & <Grill>.csv", "1, 2, \"</name><x>&amp;\"\r\n");
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
-    EnterAndConvert(form, dialogs, {"Bar & <Grill>"});
-
-    const QByteArray expected = Header + FolderStart("Bar &amp; &lt;Grill&gt;") +
-                                Placemark("&lt;/name&gt;&lt;x&gt;&amp;amp;", "1,2") +
-                                FolderEnd + End;
     QCOMPARE(ReadFileBytes("iGO.kml"), expected);
 }
 
@@ -297,53 +271,52 @@ void ConversionTest::convertDoesNothingWithoutCategories_data()
 void ConversionTest::convertDoesNothingWithoutCategories()
 {
     QFETCH(QStringList, answers);
-    WorkDir work;
-    WriteScript(work.File("fake"), FakeTool);
+    WriteScript(work->File("fake"), FakeTool);
     WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n");
-    ScriptedDialogs dialogs;
     for (const QString& answer : answers)
-        dialogs.Type(answer);
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
+        dialogs->Type(answer);
+    form->SetToolProgram(work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
     if (!answers.isEmpty())
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
-    const int shownBefore = int(dialogs.shown.size());
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QCOMPARE(int(dialogs.shown.size()), shownBefore);
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
+    const int shownBefore = int(dialogs->shown.size());
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QCOMPARE(int(dialogs->shown.size()), shownBefore);
     QCOMPARE(DirectoryEntries(), (QStringList{"Praias.csv", "fake"}));
-    QVERIFY(form.isVisible());
+    QVERIFY(form->isVisible());
 }
 
 void ConversionTest::aFailedEncodingIsNeverReportedAsSuccess_data()
 {
-    QTest::addColumn<QByteArray>("exitCode");  // empty: no tool at all
+    QTest::addColumn<bool>("toolFound");
+    QTest::addColumn<bool>("killed");          // the encoder ends by SIGKILL, with no exit code
+    QTest::addColumn<QByteArray>("exitCode");  // empty: the fake's own (0)
     QTest::addColumn<QString>("failure");
     const QString message = QString::fromUtf8(Expected::ConversionFailedMessage);
-    QTest::newRow("encoder fails") << QByteArray("1") << message + "\nencoding Praias...";
-    QTest::newRow("encoder killed") << QByteArray("137") << message + "\nencoding Praias...";
-    QTest::newRow("no encoder") << QByteArray() << QString::fromUtf8(Expected::ToolNotFoundMessage);
+    QTest::newRow("encoder fails") << true << false << QByteArray("1") << message + "\nencoding Praias...";
+    QTest::newRow("encoder killed") << true << true << QByteArray() << message + "\nencoding Praias...";
+    QTest::newRow("no encoder") << false << false << QByteArray()
+                                << QString::fromUtf8(Expected::ToolNotFoundMessage);
 }
 
 void ConversionTest::aFailedEncodingIsNeverReportedAsSuccess()
 {
+    QFETCH(bool, toolFound);
+    QFETCH(bool, killed);
     QFETCH(QByteArray, exitCode);
     QFETCH(QString, failure);
-    WorkDir work;
-    WriteScript(work.File("fake"), FakeTool);
-    if (exitCode == "137")
-        WriteScript(work.File("fake"), FakeTool.left(FakeTool.indexOf("   [ -f")) + "   kill -9 $$ ;;\nesac\n");
-    else if (!exitCode.isEmpty())
+    WriteScript(work->File("fake"), FakeTool);
+    if (killed)
+        WriteScript(work->File("fake"), FakeTool.left(FakeTool.indexOf("   [ -f")) + "   kill -9 $$ ;;\nesac\n");
+    if (!exitCode.isEmpty())
         WriteFileBytes("encode_exit", exitCode);
     WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n");
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(exitCode.isEmpty() ? QString("/nonexistent/lumtra") : work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
-    EnterAndConvert(form, dialogs, {"Praias"});
-    QCOMPARE(MessagesAfterEntry(dialogs),
+    form->SetToolProgram(toolFound ? work->File("fake") : QString("/nonexistent/lumtra"));
+    QVERIFY(ShowAndActivate(*form));
+    EnterAndConvert(*form, *dialogs, {"Praias"});
+    QCOMPARE(MessagesAfterEntry(*dialogs),
              (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage), failure}));
-    QVERIFY(!form.isVisible());
+    QVERIFY(!form->isVisible());
 }
 
 void ConversionTest::theResultCountsWhatTheToolKept_data()
@@ -369,9 +342,8 @@ void ConversionTest::theResultCountsWhatTheToolKept()
     QFETCH(QByteArray, toolOutput);
     QFETCH(int, groups);
     QFETCH(int, points);
-    WorkDir work;
     WriteFileBytes("skipped.txt", toolOutput);
-    WriteScript(work.File("fake"), "case \"$1\" in\n"
+    WriteScript(work->File("fake"), "case \"$1\" in\n"
                                    "d) cp decoded.kml igo.kml ;;\n"
                                    "e) cat skipped.txt ;;\n"
                                    "esac\n");
@@ -384,12 +356,10 @@ void ConversionTest::theResultCountsWhatTheToolKept()
     WriteFileBytes("Praias.csv", "-8.6, 41.1, \"Ponto A\"\r\n-8.6, 41.2, \"Ponto B\"\r\n");
     WriteFileBytes("Bar & <Sol>.csv", "-8.6, 41.3, \"Sol\"\r\n");
     WriteFileBytes("Nada.csv", "");
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
-    EnterAndConvert(form, dialogs, {"Praias", "Bar & <Sol>", "Nada"});
-    QCOMPARE(MessagesAfterEntry(dialogs).last(), Expected::SuccessWithContent(groups, points));
+    form->SetToolProgram(work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
+    EnterAndConvert(*form, *dialogs, {"Praias", "Bar & <Sol>", "Nada"});
+    QCOMPARE(MessagesAfterEntry(*dialogs).last(), Expected::SuccessWithContent(groups, points));
 }
 
 // While the categories are written the pointer is busy, and it is the
@@ -400,19 +370,16 @@ void ConversionTest::theKmlFileIsWrittenUnderTheBusyPointer()
 #ifdef _WIN32
     QSKIP("needs a named pipe");
 #else
-    WorkDir work;
-    WriteScript(work.File("fake"), FakeTool);
+    WriteScript(work->File("fake"), FakeTool);
     QCOMPARE(::mkfifo("Praias.csv", 0600), 0);
-    ScriptedDialogs dialogs;
     QList<bool> busyAtMessages;
-    dialogs.onMessage = [&](const QString&) { busyAtMessages.append(QGuiApplication::overrideCursor() != nullptr); };
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
-    dialogs.Type("1");
-    dialogs.Type("Praias");
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
-    QVERIFY(form.isVisible());
+    dialogs->onMessage = [&](const QString&) { busyAtMessages.append(QGuiApplication::overrideCursor() != nullptr); };
+    form->SetToolProgram(work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
+    dialogs->Type("1");
+    dialogs->Type("Praias");
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QVERIFY(form->isVisible());
     std::atomic<int> shapeWhileWriting{-1};
     // Opening the pipe for writing waits for the front end to open it for
     // reading, which only CONVERTER does after the entry's check.
@@ -426,13 +393,13 @@ void ConversionTest::theKmlFileIsWrittenUnderTheBusyPointer()
         (void)!::write(pipe, line, sizeof line - 1);
         ::close(pipe);
     });
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
     writer.join();
     QCOMPARE(shapeWhileWriting.load(), int(Qt::WaitCursor));
     QVERIFY(!busyAtMessages.isEmpty());
     QVERIFY(!busyAtMessages.contains(true));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-    QCOMPARE(MessagesAfterEntry(dialogs).last(), Expected::SuccessWithContent(1, 1));
+    QCOMPARE(MessagesAfterEntry(*dialogs).last(), Expected::SuccessWithContent(1, 1));
 #endif
 }
 
@@ -451,19 +418,16 @@ void ConversionTest::cancellingTheEncoderSaysWhatHappened()
 {
     QFETCH(QByteArray, encoder);
     QFETCH(bool, cancelled);
-    WorkDir work;
-    WriteScript(work.File("fake"), encoder);
+    WriteScript(work->File("fake"), encoder);
     WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n");
-    ScriptedDialogs dialogs;
-    dialogs.cancelTools = true;
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
-    EnterAndConvert(form, dialogs, {"Praias"});
-    QCOMPARE(MessagesAfterEntry(dialogs),
+    dialogs->cancelTools = true;
+    form->SetToolProgram(work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
+    EnterAndConvert(*form, *dialogs, {"Praias"});
+    QCOMPARE(MessagesAfterEntry(*dialogs),
              (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage),
                           cancelled ? QString::fromUtf8(Expected::CancelledMessage) : Expected::SuccessWithContent(1, 1)}));
-    QVERIFY(!form.isVisible());
+    QVERIFY(!form->isVisible());
 }
 
 QTEST_MAIN(ConversionTest)

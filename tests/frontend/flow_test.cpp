@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "database_groups.h"
 #include "form1.h"
 #include "form_start.h"
 #include "modal_answerer.h"
@@ -50,17 +51,6 @@ QByteArray CsvOf(const QList<Point>& points)
     return csv;
 }
 
-QString Unescaped(QString text)
-{
-    return text.replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
-}
-
-QString Between(const QByteArray& line, const char* open, const char* close)
-{
-    const qsizetype start = line.indexOf(open) + qsizetype(qstrlen(open));
-    return Unescaped(QString::fromUtf8(line.mid(start, line.indexOf(close) - start)));
-}
-
 // Decodes the database of the working directory with the real tool and reads
 // its groups back from the KML it writes.
 QList<Group> ReadBackDatabase(bool* decoded)
@@ -76,9 +66,9 @@ QList<Group> ReadBackDatabase(bool* decoded)
         return groups;
     for (const QByteArray& line : CrLfLines(kml.readAll())) {
         if (line.startsWith("    <name>"))
-            groups.append({Between(line, "<name>", "</name>"), {}});
+            groups.append({TextBetween(line, "<name>", "</name>"), {}});
         else if (line.startsWith("      <name>") && !groups.isEmpty())
-            groups.last().points.append({Between(line, "<name>", "</name>"), 0, 0});
+            groups.last().points.append({TextBetween(line, "<name>", "</name>"), 0, 0});
         else if (line.startsWith("        <coordinates>") && !groups.isEmpty() &&
                  !groups.last().points.isEmpty()) {
             const QList<QByteArray> numbers =

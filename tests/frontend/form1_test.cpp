@@ -10,15 +10,15 @@
 #include "form1.h"
 #include "form_start.h"
 #include "scripted_dialogs.h"
+#include "window_test.h"
 #include "work_dir.h"
 
 // The main window as the user meets it, in new-database mode (an empty
 // working directory).
-class Form1Test : public QObject {
+class Form1Test : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void windowHasAFixedClientAreaAndNoMaximize();
     void windowIsCentredOnTheDesktop();
     void controlsStandWhereTheLayoutPutsThem_data();
@@ -34,42 +34,30 @@ private slots:
     void exitClosesAtOnce();
 };
 
-void Form1Test::initTestCase()
-{
-    QApplication::setApplicationName("Farovi");
-    QApplication::setQuitOnLastWindowClosed(false);
-}
-
 void Form1Test::windowHasAFixedClientAreaAndNoMaximize()
 {
-    WorkDir work;
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowAndActivate(form));
-    QCOMPARE(form.windowTitle(), QString("POI's: Farovi"));
-    QCOMPARE(form.size(), QSize(239, 271));
-    QCOMPARE(form.minimumSize(), QSize(239, 271));
-    QCOMPARE(form.maximumSize(), QSize(239, 271));
-    form.resize(400, 400);
-    QCOMPARE(form.size(), QSize(239, 271));
-    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(ShowAndActivate(*form));
+    QCOMPARE(form->windowTitle(), QString("POI's: Farovi"));
+    QCOMPARE(form->size(), QSize(239, 271));
+    QCOMPARE(form->minimumSize(), QSize(239, 271));
+    QCOMPARE(form->maximumSize(), QSize(239, 271));
+    form->resize(400, 400);
+    QCOMPARE(form->size(), QSize(239, 271));
+    const Qt::WindowFlags flags = form->windowFlags();
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowSystemMenuHint);
-    QVERIFY(!form.windowIcon().isNull());
-    QVERIFY(form.windowIcon().availableSizes().contains(QSize(16, 16)));
-    QVERIFY(form.windowIcon().availableSizes().contains(QSize(128, 128)));
+    QVERIFY(!form->windowIcon().isNull());
+    QVERIFY(form->windowIcon().availableSizes().contains(QSize(16, 16)));
+    QVERIFY(form->windowIcon().availableSizes().contains(QSize(128, 128)));
 }
 
 void Form1Test::windowIsCentredOnTheDesktop()
 {
-    WorkDir work;
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowAndActivate(form));
-    const QPoint centre = form.screen()->availableGeometry().center();
-    const QPoint window = form.frameGeometry().center();
+    QVERIFY(ShowAndActivate(*form));
+    const QPoint centre = form->screen()->availableGeometry().center();
+    const QPoint window = form->frameGeometry().center();
     QVERIFY2((window - centre).manhattanLength() <= 2,
              qPrintable(QString("window centre %1,%2, desktop centre %3,%4")
                             .arg(window.x())
@@ -103,12 +91,9 @@ void Form1Test::controlsStandWhereTheLayoutPutsThem()
     QFETCH(QRect, geometry);
     QFETCH(QString, caption);
     QFETCH(bool, bold);
-    WorkDir work;
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    auto* control = form.findChild<QWidget*>(name);
+    auto* control = form->findChild<QWidget*>(name);
     QVERIFY(control != nullptr);
-    QCOMPARE(control->parentWidget(), &form);
+    QCOMPARE(control->parentWidget(), form.get());
     QCOMPARE(control->geometry(), geometry);
     QCOMPARE(control->font().bold(), bold);
     if (auto* button = qobject_cast<QPushButton*>(control)) {
@@ -142,10 +127,7 @@ void Form1Test::picturesAreBuiltIn()
     QFETCH(QString, name);
     QFETCH(QSize, size);
     QFETCH(QString, resource);
-    WorkDir work;
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    auto* picture = form.findChild<QLabel*>(name);
+    auto* picture = form->findChild<QLabel*>(name);
     QVERIFY(picture != nullptr);
     const QPixmap pixmap = picture->pixmap();
     QVERIFY(!pixmap.isNull());
@@ -154,7 +136,7 @@ void Form1Test::picturesAreBuiltIn()
 
     // Drawn pixel for pixel from the picture made for the screen's scale
     // (this test runs at 1x and at 2x), never a picture scaled up.
-    QVERIFY(ShowAndActivate(form));
+    QVERIFY(ShowAndActivate(*form));
     const int scale = qRound(picture->devicePixelRatioF());
     const QString file = scale == 1 ? resource + ".jpg" : resource + QString("@%1x.jpg").arg(scale);
     const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
@@ -178,13 +160,10 @@ void Form1Test::hintsShowOnlyOnTheTwoWorkButtons()
 {
     QFETCH(QString, name);
     QFETCH(QString, hint);
-    WorkDir work;
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowAndActivate(form));
+    QVERIFY(ShowAndActivate(*form));
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
-    auto* button = form.findChild<QPushButton*>(name);
+    auto* button = form->findChild<QPushButton*>(name);
     QCOMPARE(button->toolTip(), hint);
     // What the toolkit does when the pointer rests on the button.
     const QPoint inside(5, 5);
@@ -201,19 +180,16 @@ void Form1Test::hintsShowOnlyOnTheTwoWorkButtons()
 
 void Form1Test::tabMovesThroughCategoriesExitConvert()
 {
-    WorkDir work;
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowAndActivate(form));
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTRY_COMPARE(QApplication::focusWidget(), form.Button3);
-    const QList<QWidget*> order{form.Button2, form.Button1, form.Button3};
+    QVERIFY(ShowAndActivate(*form));
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), form->Button3);
+    const QList<QWidget*> order{form->Button2, form->Button1, form->Button3};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
     // The pictures, labels and panel take no focus.
-    for (auto* label : form.findChildren<QLabel*>())
+    for (auto* label : form->findChildren<QLabel*>())
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
 }
 
@@ -228,46 +204,37 @@ void Form1Test::enterAfterStartUpPressesCategories_data()
 void Form1Test::enterAfterStartUpPressesCategories()
 {
     QFETCH(int, key);
-    WorkDir work;
-    ScriptedDialogs dialogs;
-    dialogs.Cancel();
-    TForm1 form(dialogs);
-    QVERIFY(ShowAndActivate(form));
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTRY_COMPARE(QApplication::focusWidget(), form.Button3);
+    dialogs->Cancel();
+    QVERIFY(ShowAndActivate(*form));
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), form->Button3);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-    QCOMPARE(dialogs.Prompts(), QStringList{"Quantas Categorias a criar? (1 a 10)"});
-    QCOMPARE(dialogs.shown.first().caption, QString("Categorias de POIs"));
+    QCOMPARE(dialogs->Prompts(), QStringList{"Quantas Categorias a criar? (1 a 10)"});
+    QCOMPARE(dialogs->shown.first().caption, QString("Categorias de POIs"));
 }
 
 void Form1Test::panelCaptionFollowsTheMode()
 {
-    WorkDir work;
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QCOMPARE(form.Panel1->text(), QString::fromUtf8(Expected::PanelInitial));
-    QCOMPARE(form.Panel1->alignment(), Qt::AlignCenter);
-    QVERIFY(ShowAndActivate(form));
-    QCOMPARE(form.Panel1->text(), QString::fromUtf8(Expected::PanelNewDatabase));
-    QCOMPARE(form.UpdateMode, 0);
-    QCOMPARE(form.KmlFileName, QByteArray("iGO.kml"));
-    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(form->Panel1->text(), QString::fromUtf8(Expected::PanelInitial));
+    QCOMPARE(form->Panel1->alignment(), Qt::AlignCenter);
+    QVERIFY(ShowAndActivate(*form));
+    QCOMPARE(form->Panel1->text(), QString::fromUtf8(Expected::PanelNewDatabase));
+    QCOMPARE(form->UpdateMode, 0);
+    QCOMPARE(form->KmlFileName, QByteArray("iGO.kml"));
+    QVERIFY(dialogs->shown.isEmpty());
     // Activation happens again after every dialog; the handler does not.
     QEvent again(QEvent::WindowActivate);
-    QApplication::sendEvent(&form, &again);
+    QApplication::sendEvent(form.get(), &again);
     QTest::qWait(50);
-    QVERIFY(dialogs.shown.isEmpty());
+    QVERIFY(dialogs->shown.isEmpty());
 }
 
 void Form1Test::exitClosesAtOnce()
 {
-    WorkDir work;
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    QVERIFY(ShowAndActivate(form));
-    QTest::mouseClick(form.Button2, Qt::LeftButton);
-    QVERIFY(!form.isVisible());
-    QVERIFY(dialogs.shown.isEmpty());
+    QVERIFY(ShowAndActivate(*form));
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QVERIFY(!form->isVisible());
+    QVERIFY(dialogs->shown.isEmpty());
     QVERIFY(DirectoryEntries().isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "form1.h"
 #include "form_start.h"
 #include "scripted_dialogs.h"
+#include "window_test.h"
 #include "work_dir.h"
 
 using Kind = ScriptedDialogs::Kind;
@@ -47,27 +48,20 @@ const QByteArray SlowDecoder =
 
 }  // namespace
 
-class FormActivateTest : public QObject {
+class FormActivateTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void newDatabaseModeStartsNothingAndShowsNothing_data();
     void newDatabaseModeStartsNothingAndShowsNothing();
+    void updateModeWaitsForTheDecoderAndCutsItsFile_data();
     void updateModeWaitsForTheDecoderAndCutsItsFile();
-    void updateModeFindsTheDatabaseIgnoringCase();
     void cutFallsOnTheFirstLineBeginningWithFold_data();
     void cutFallsOnTheFirstLineBeginningWithFold();
     void decoderFailureEndsTheProgramWithoutCutting_data();
     void decoderFailureEndsTheProgramWithoutCutting();
     void cancellingTheDecoderEndsTheProgramWithoutCutting();
 };
-
-void FormActivateTest::initTestCase()
-{
-    QApplication::setApplicationName("Farovi");
-    QApplication::setQuitOnLastWindowClosed(false);
-}
 
 void FormActivateTest::newDatabaseModeStartsNothingAndShowsNothing_data()
 {
@@ -84,8 +78,7 @@ void FormActivateTest::newDatabaseModeStartsNothingAndShowsNothing()
     QFETCH(bool, readOnlyDatabase);
     if (readOnlyDatabase && RunningAsRoot())
         QSKIP("root may write to a read-only file");
-    WorkDir work;
-    WriteScript(work.File("fake"), SlowDecoder);
+    WriteScript(work->File("fake"), SlowDecoder);
     WriteFileBytes("igo.kml", DecodedTwoGroups);
     if (databaseDirectory)
         QDir().mkdir("igo.db");
@@ -93,58 +86,47 @@ void FormActivateTest::newDatabaseModeStartsNothingAndShowsNothing()
         WriteFileBytes("igo.db", "x");
         QFile::setPermissions("igo.db", QFile::ReadOwner);
     }
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
-    QCOMPARE(form.Panel1->text(), QString::fromUtf8(Expected::PanelNewDatabase));
-    QCOMPARE(form.UpdateMode, 0);
-    QVERIFY(dialogs.shown.isEmpty());
+    form->SetToolProgram(work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
+    QCOMPARE(form->Panel1->text(), QString::fromUtf8(Expected::PanelNewDatabase));
+    QCOMPARE(form->UpdateMode, 0);
+    QVERIFY(dialogs->shown.isEmpty());
     QVERIFY(!FileExists("commands.txt"));
     QCOMPARE(ReadFileBytes("igo.kml"), DecodedTwoGroups);
-    QVERIFY(form.isVisible());
+    QVERIFY(form->isVisible());
+}
+
+void FormActivateTest::updateModeWaitsForTheDecoderAndCutsItsFile_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::newRow("igo.db") << "igo.db";
+    QTest::newRow("found ignoring case") << "iGO.db";
 }
 
 void FormActivateTest::updateModeWaitsForTheDecoderAndCutsItsFile()
 {
-    WorkDir work;
-    WriteScript(work.File("fake"), SlowDecoder);
+    QFETCH(QString, database);
+    WriteScript(work->File("fake"), SlowDecoder);
     WriteFileBytes("decoded.kml", DecodedTwoGroups);
-    WriteFileBytes("igo.db", "database");
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
+    WriteFileBytes(database, "database");
+    form->SetToolProgram(work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
 
-    QCOMPARE(form.Panel1->text(), QString::fromUtf8(Expected::PanelUpdate));
-    QCOMPARE(form.UpdateMode, 1);
+    QCOMPARE(form->Panel1->text(), QString::fromUtf8(Expected::PanelUpdate));
+    QCOMPARE(form->UpdateMode, 1);
     QCOMPARE(ReadFileBytes("commands.txt"), QByteArray("d\n"));
-    QCOMPARE(dialogs.shown.size(), 3);
-    QCOMPARE(dialogs.shown[0].kind, Kind::Message);
-    QCOMPARE(dialogs.shown[0].text, QString::fromUtf8(Expected::UpdatingMessage));
-    QCOMPARE(dialogs.shown[1].kind, Kind::Wait);
-    QCOMPARE(dialogs.shown[2].kind, Kind::Message);
-    QCOMPARE(dialogs.shown[2].text, QString::fromUtf8(Expected::UpdateModeMessage));
+    QCOMPARE(dialogs->shown.size(), 3);
+    QCOMPARE(dialogs->shown[0].kind, Kind::Message);
+    QCOMPARE(dialogs->shown[0].text, QString::fromUtf8(Expected::UpdatingMessage));
+    QCOMPARE(dialogs->shown[1].kind, Kind::Wait);
+    QCOMPARE(dialogs->shown[2].kind, Kind::Message);
+    QCOMPARE(dialogs->shown[2].text, QString::fromUtf8(Expected::UpdateModeMessage));
     QCOMPARE(ReadFileBytes("igo.kml"), CutTwoGroups);
     QVERIFY(CutTwoGroups.endsWith("  </Folder>\r\n"));
     QCOMPARE(DirectoryEntries(),
-             (QStringList{"commands.txt", "decoded.kml", "fake", "igo.db", "igo.kml"}));
-    QCOMPARE(ReadFileBytes("igo.db"), QByteArray("database"));
-    QVERIFY(form.isVisible());
-}
-
-void FormActivateTest::updateModeFindsTheDatabaseIgnoringCase()
-{
-    WorkDir work;
-    WriteScript(work.File("fake"), SlowDecoder);
-    WriteFileBytes("decoded.kml", DecodedTwoGroups);
-    WriteFileBytes("iGO.db", "database");
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
-    QCOMPARE(form.UpdateMode, 1);
-    QCOMPARE(ReadFileBytes("igo.kml"), CutTwoGroups);
+             (QStringList{"commands.txt", "decoded.kml", "fake", database, "igo.kml"}));
+    QCOMPARE(ReadFileBytes(database), QByteArray("database"));
+    QVERIFY(form->isVisible());
 }
 
 void FormActivateTest::cutFallsOnTheFirstLineBeginningWithFold_data()
@@ -177,13 +159,10 @@ void FormActivateTest::cutFallsOnTheFirstLineBeginningWithFold()
 {
     QFETCH(QByteArray, decoded);
     QFETCH(QByteArray, cut);
-    WorkDir work;
     WriteFileBytes("igo.kml", decoded);
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    form.KmlFileName = "igo.kml";
+    form->KmlFileName = "igo.kml";
     QString reason;
-    QVERIFY(form.TrimDecodedKml(&reason));
+    QVERIFY(form->TrimDecodedKml(&reason));
     QVERIFY(reason.isEmpty());
     QCOMPARE(ReadFileBytes("igo.kml"), cut);
     QCOMPARE(DirectoryEntries(), QStringList{"igo.kml"});
@@ -207,19 +186,16 @@ void FormActivateTest::decoderFailureEndsTheProgramWithoutCutting()
 {
     QFETCH(QByteArray, script);
     QFETCH(QStringList, messages);
-    WorkDir work;
     if (!script.isEmpty())
-        WriteScript(work.File("fake"), script);
+        WriteScript(work->File("fake"), script);
     // A stale file from an earlier run: cutting it and encoding the result
     // would lose every point of the database.
     WriteFileBytes("igo.kml", DecodedTwoGroups);
     WriteFileBytes("igo.db", "database");
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(script.isEmpty() ? QString("/nonexistent/lumtra") : work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
-    QVERIFY(!form.isVisible());
-    QCOMPARE(dialogs.Messages(), messages);
+    form->SetToolProgram(script.isEmpty() ? QString("/nonexistent/lumtra") : work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
+    QVERIFY(!form->isVisible());
+    QCOMPARE(dialogs->Messages(), messages);
     QCOMPARE(ReadFileBytes("igo.kml"), DecodedTwoGroups);
     QVERIFY(!FileExists("lixo.kml"));
     QCOMPARE(ReadFileBytes("igo.db"), QByteArray("database"));
@@ -227,17 +203,14 @@ void FormActivateTest::decoderFailureEndsTheProgramWithoutCutting()
 
 void FormActivateTest::cancellingTheDecoderEndsTheProgramWithoutCutting()
 {
-    WorkDir work;
-    WriteScript(work.File("fake"), "echo 'a decoder that never ends'\nexec sleep 600\n");
+    WriteScript(work->File("fake"), "echo 'a decoder that never ends'\nexec sleep 600\n");
     WriteFileBytes("igo.kml", DecodedTwoGroups);
     WriteFileBytes("igo.db", "database");
-    ScriptedDialogs dialogs;
-    dialogs.cancelTools = true;
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
-    QVERIFY(!form.isVisible());
-    QCOMPARE(dialogs.Messages(), (QStringList{QString::fromUtf8(Expected::UpdatingMessage),
+    dialogs->cancelTools = true;
+    form->SetToolProgram(work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
+    QVERIFY(!form->isVisible());
+    QCOMPARE(dialogs->Messages(), (QStringList{QString::fromUtf8(Expected::UpdatingMessage),
                                               QString::fromUtf8(Expected::CancelledMessage)}));
     QCOMPARE(ReadFileBytes("igo.kml"), DecodedTwoGroups);
     QCOMPARE(ReadFileBytes("igo.db"), QByteArray("database"));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "blob_builder.h"
 #include "db/record_database.h"
 #include "file_bytes.h"
 #include "run_tool.h"
@@ -14,69 +15,35 @@
 
 namespace {
 
-void AppendLe32(std::string& bytes, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<char>(value >> shift & 0xFF));
-}
-
-// A stored text: unit count with terminator, the units, the zero unit; count 0
-// for an absent text (null).
-void AppendText(std::string& bytes, const char16_t* text)
-{
-    if (text == nullptr) {
-        bytes.push_back(0);
-        return;
-    }
-    std::u16string units(text);
-    bytes.push_back(static_cast<char>(units.size() + 1));
-    for (char16_t unit : units + u'\0') {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-}
-
-// Pads to a multiple of 4 and stores the length in the first word.
-std::string Finish(std::string bytes)
-{
-    bytes.resize((bytes.size() + 3) / 4 * 4, '\0');
-    uint32_t length = static_cast<uint32_t>(bytes.size());
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<char>(length >> (8 * i) & 0xFF);
-    return bytes;
-}
-
 std::string GroupBlob(const char16_t* name)
 {
-    std::string bytes;
-    AppendLe32(bytes, 0);
-    bytes.push_back(2);                               // header byte
+    BlobBuilder blob;
+    blob.U32(0).U8(2);                                // length, header byte
     for (uint32_t field : {1234u, 0u, 8u, 4096u, 0xFFFFFFFFu, 99u, 0u})  // identifier .. attrC
-        AppendLe32(bytes, field);
-    bytes.push_back(1);                               // attrD
-    bytes.append(2, '\0');                            // attrE
-    AppendText(bytes, name);
-    return Finish(bytes);
+        blob.U32(field);
+    return BlobText(blob.U8(1)                        // attrD
+                        .U16(0)                       // attrE
+                        .Text(name)
+                        .Finish());
 }
 
 std::string LabelBlob(int32_t groupIndex, uint32_t flags, int32_t longitude, int32_t latitude,
                       const char16_t* name, const char16_t* description)
 {
-    std::string bytes;
-    AppendLe32(bytes, 0);
-    bytes.push_back(1);                               // header byte
+    BlobBuilder blob;
+    blob.U32(0).U8(1);                                // length, header byte
     for (uint32_t field : {4321u, 0u, 0xFFFFFFFFu, 77u})  // identifier, f2Value, attrA, rowId
-        AppendLe32(bytes, field);
-    AppendLe32(bytes, static_cast<uint32_t>(groupIndex));
-    bytes.push_back(1);                               // attrB
-    AppendLe32(bytes, flags);
-    AppendLe32(bytes, static_cast<uint32_t>(longitude));
-    AppendLe32(bytes, static_cast<uint32_t>(latitude));
-    AppendLe32(bytes, 4096);                          // attrC
-    AppendLe32(bytes, 0);                             // attrD
-    AppendText(bytes, name);
-    AppendText(bytes, description);
-    return Finish(bytes);
+        blob.U32(field);
+    return BlobText(blob.U32(static_cast<uint32_t>(groupIndex))
+                        .U8(1)                        // attrB
+                        .U32(flags)
+                        .U32(static_cast<uint32_t>(longitude))
+                        .U32(static_cast<uint32_t>(latitude))
+                        .U32(4096)                    // attrC
+                        .U32(0)                       // attrD
+                        .Text(name)
+                        .Text(description)
+                        .Finish());
 }
 
 // igo.db of a test directory, built through the tool's own table layout.

@@ -14,11 +14,15 @@ QString Unescaped(QString text)
     return text.replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
 }
 
-QString Between(const QByteArray& line, const char* open, const char* close)
+}  // namespace
+
+QString TextBetween(const QByteArray& line, const char* open, const char* close)
 {
     const qsizetype start = line.indexOf(open) + qsizetype(qstrlen(open));
     return Unescaped(QString::fromUtf8(line.mid(start, line.indexOf(close) - start)));
 }
+
+namespace {
 
 QString PointText(const QString& name, double longitude, double latitude)
 {
@@ -60,9 +64,9 @@ QStringList DatabaseGroups()
     for (const QByteArray& line : CrLfLines(kml.readAll())) {
         if (line.startsWith("    <name>")) {
             endGroup();
-            groups.append(Between(line, "<name>", "</name>") + ": ");
+            groups.append(TextBetween(line, "<name>", "</name>") + ": ");
         } else if (line.startsWith("      <name>")) {
-            pointName = Between(line, "<name>", "</name>");
+            pointName = TextBetween(line, "<name>", "</name>");
         } else if (line.startsWith("        <coordinates>")) {
             const QList<QByteArray> numbers = line.mid(line.indexOf('>') + 1).split(',');
             points.append(PointText(pointName, numbers.value(0).toDouble(), numbers.value(1).toDouble()));

@@ -11,6 +11,11 @@
 // database that cannot be decoded gives one text that says so.
 QStringList DatabaseGroups();
 
+// The text between open and close on a line of the KML the converter
+// writes, its markup unescaped ("<name>Bar &amp; Sol</name>" gives
+// "Bar & Sol").
+QString TextBetween(const QByteArray& line, const char* open, const char* close);
+
 // Runs the real converter with the command letter in the working directory;
 // true when it ended with exit code 0.
 bool RunTool(const char* command);

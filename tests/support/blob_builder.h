@@ -1,5 +1,5 @@
-#ifndef LUMTRA_TESTS_RECORDS_BLOB_BUILDER_H
-#define LUMTRA_TESTS_RECORDS_BLOB_BUILDER_H
+#ifndef LUMTRA_TESTS_SUPPORT_BLOB_BUILDER_H
+#define LUMTRA_TESTS_SUPPORT_BLOB_BUILDER_H
 
 #include <cstdint>
 #include <cstring>
@@ -24,6 +24,8 @@ public:
             U16(unit);
         return U16(0);
     }
+    // The same for a text that may be absent: a null one is the count 0 alone.
+    BlobBuilder& Text(const char16_t* text) { return text == nullptr ? U8(0) : Text(std::u16string(text)); }
     // Pads to a multiple of 4 with fill and stores the length in bytes 0 to 3.
     std::vector<uint8_t> Finish(uint8_t fill = 0)
     {
@@ -37,6 +39,9 @@ public:
 
     std::vector<uint8_t> bytes;
 };
+
+// The bytes of a finished blob as the database layer takes them.
+inline std::string BlobText(const std::vector<uint8_t>& blob) { return std::string(blob.begin(), blob.end()); }
 
 // A new[] copy of text, as the records own their texts.
 inline char16_t* NewText(const std::u16string& text)
