@@ -9,6 +9,7 @@
 #include "interruption.h"
 #include "output_file.h"
 #include "process_objects.h"
+#include "records/little_endian.h"
 #include "table_rows.h"
 #include "text/decimal_degrees.h"
 
@@ -20,9 +21,7 @@ const int32_t kPointSize = 12;
 
 int32_t ReadInt32(const uint8_t* bytes)
 {
-    uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                     static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(LoadLittleEndian32(bytes));
 }
 
 // Appends the literal text to the line buffer at length; returns the new length.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "text/decimal_degrees.h"
 #include "text/scan_float_c.h"
 
 namespace {
@@ -53,18 +54,6 @@ bool InRange(float degrees)
 }
 
 }  // namespace
-
-int32_t ScaleCoordinate(float degrees)
-{
-    // Scaling by a power of two is exact in float. Only +256 degrees, 2^31
-    // units, lies beyond the 32-bit range; it becomes the largest value.
-    float units = degrees * 8388608.0f;
-    if (units >= 2147483648.0f)
-        return INT32_MAX;
-    if (units <= -2147483648.0f)
-        return INT32_MIN;
-    return static_cast<int32_t>(units);
-}
 
 CoordinatesResult ParseCoordinates(const char* text, int32_t* longitude, int32_t* latitude)
 {
