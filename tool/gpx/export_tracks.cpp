@@ -93,24 +93,24 @@ int WriteTracks(OutputFile& file, const PtrList<RowInfo>& rows)
 }
 
 // Ends the export after an interruption.
-int ReportInterrupted(OutputFile& file)
+bool ReportInterrupted(OutputFile& file)
 {
     file.Discard();
     database.Rollback();
     ReportInterruption("igo.gpx");
-    return 0;
+    return false;
 }
 
 }  // namespace
 
-int ExportTracks()
+bool ExportTracks()
 {
     // One read transaction: the rows selected are still there when their
     // DATA is read, even if the navigation software writes meanwhile.
     int code = database.BeginTransaction();
     if (code != 0) {
         ReportDatabaseError(code);
-        return 0;
+        return false;
     }
     PtrList<RowInfo> rows;
     code = SelectAllRows(tableNames[TrackTable], &rows);
@@ -120,12 +120,12 @@ int ExportTracks()
     if (code != 0) {
         database.Rollback();
         ReportDatabaseError(code);
-        return 0;
+        return false;
     }
     if (!file.Open(ResolveFileName("igo.gpx"))) {
         database.Rollback();
         std::printf("Unable to write igo.gpx\n");
-        return 0;
+        return false;
     }
     // An interrupted write stops early; the file is then discarded.
     code = WriteTracks(file, rows);
@@ -138,11 +138,11 @@ int ExportTracks()
     if (code != 0) {
         file.Discard();
         ReportDatabaseError(code);
-        return 0;
+        return false;
     }
     if (!file.Commit()) {
         std::printf("Unable to write igo.gpx\n");
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }

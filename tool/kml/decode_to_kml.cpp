@@ -295,34 +295,34 @@ int LoadLabels()
     return ReadAllRowData(tableNames[PoiLabelTable], AddLabel, nullptr);
 }
 
-int DecodeToKml()
+bool DecodeToKml()
 {
     int code = LoadPoiTables();
     if (Interrupted()) {
         ReportInterruption("igo.kml");
-        return 0;
+        return false;
     }
     if (code != 0) {
         ReportDatabaseError(code);
-        return 0;
+        return false;
     }
     OutputFile file;
     if (!file.Open(ResolveFileName("igo.kml"))) {
         std::printf("Unable to write igo.kml\n");
-        return 0;
+        return false;
     }
     // An interrupted write stops early; the file is then discarded.
     uint64_t replaced = WriteKml(file);
     if (Interrupted()) {
         file.Discard();
         ReportInterruption("igo.kml");
-        return 0;
+        return false;
     }
     if (!file.Commit()) {
         std::printf("Unable to write igo.kml\n");
-        return 0;
+        return false;
     }
     if (replaced > 0)
         std::printf("Replaced %" PRIu64 " characters that XML cannot hold with U+FFFD\n", replaced);
-    return 1;
+    return true;
 }
