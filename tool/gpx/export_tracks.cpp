@@ -50,18 +50,18 @@ void WriteTrack(OutputFile& file, const uint8_t* data, int32_t length)
         // "<time>%4d-%02d-%02dT%02d:%02d:%02dZ</time>\n", then "</trkpt>\n",
         // formatted without printf: a track can have millions of points.
         char lines[160];
-        size_t length = Append(lines, 0, "<trkpt lat=\"");
-        length += static_cast<size_t>(FormatDegrees(ReadInt32(point + 8), 8, lines + length));
-        length = Append(lines, length, "\" lon=\"");
-        length += static_cast<size_t>(FormatDegrees(ReadInt32(point + 4), 8, lines + length));
-        length = Append(lines, length, "\">\n");
+        size_t lineLength = Append(lines, 0, "<trkpt lat=\"");
+        lineLength += static_cast<size_t>(FormatDegrees(ReadInt32(point + 8), 8, lines + lineLength));
+        lineLength = Append(lines, lineLength, "\" lon=\"");
+        lineLength += static_cast<size_t>(FormatDegrees(ReadInt32(point + 4), 8, lines + lineLength));
+        lineLength = Append(lines, lineLength, "\">\n");
         if (time >= 0) {
-            length = Append(lines, length, "<time>");
-            length += static_cast<size_t>(FormatUtcTime(UtcFromSeconds(time), lines + length));
-            length = Append(lines, length, "</time>\n");
+            lineLength = Append(lines, lineLength, "<time>");
+            lineLength += static_cast<size_t>(FormatUtcTime(UtcFromSeconds(time), lines + lineLength));
+            lineLength = Append(lines, lineLength, "</time>\n");
         }
-        length = Append(lines, length, "</trkpt>\n");
-        file.Write(lines, length);
+        lineLength = Append(lines, lineLength, "</trkpt>\n");
+        file.Write(lines, lineLength);
     }
     file.Write("</trkseg>\n</trk>\n");
 }

@@ -25,8 +25,8 @@ uint8_t* BlobBuffer::Release()
     return block;
 }
 
-BitReader::BitReader(const BlobBuffer& source)
-    : source(source), wordIndex(0), bitPosition(0), currentWord(WordAt(0))
+BitReader::BitReader(const BlobBuffer& newSource)
+    : source(newSource), wordIndex(0), bitPosition(0), currentWord(WordAt(0))
 {
 }
 
@@ -101,8 +101,8 @@ void BitReader::Read16Units(char16_t* out, int32_t count)
     currentWord = WordAt(wordIndex);
 }
 
-BitWriter::BitWriter(uint8_t* buffer, int32_t capacity)
-    : buffer(buffer), capacity(capacity), bitPosition(0), overflowed(false)
+BitWriter::BitWriter(uint8_t* newBuffer, int32_t newCapacity)
+    : buffer(newBuffer), capacity(newCapacity), bitPosition(0), overflowed(false)
 {
 }
 
