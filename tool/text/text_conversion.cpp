@@ -45,13 +45,9 @@ char* Utf16ToUtf8(const char16_t* text)
 
 size_t Utf16ToUtf8Into(const char16_t* text, size_t length, char* out)
 {
-    size_t o = 0;
+    char* o = out;
     for (size_t i = 0; i < length; ++i) {
         uint32_t u = text[i];
-        if (u < 0x80) {
-            out[o++] = static_cast<char>(u);
-            continue;
-        }
         if (IsHighSurrogate(u) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
             // Characters beyond the Basic Multilingual Plane must reach the KML
             // as themselves, not as two encoded halves that UTF-8 readers refuse.
@@ -59,10 +55,10 @@ size_t Utf16ToUtf8Into(const char16_t* text, size_t length, char* out)
             ++i;
         }
         // Lone surrogates included: the text keeps them, readers decide.
-        o += WriteUtf8(u, out + o);
+        o = WriteUtf8(u, o);
     }
-    out[o] = 0;
-    return o;
+    *o = 0;
+    return static_cast<size_t>(o - out);
 }
 
 char16_t* Utf8ToUtf16(const char* text)

@@ -32,11 +32,15 @@ int HexValue(char c)
 // surrogates, three bytes each; the conversion turns them into the pair.
 size_t WriteCodePoint(uint32_t codePoint, char* out)
 {
-    if (codePoint < 0x10000)
-        return WriteUtf8(codePoint, out);
-    uint32_t offset = codePoint - 0x10000;
-    size_t n = WriteUtf8(0xD800 + (offset >> 10), out);
-    return n + WriteUtf8(0xDC00 + (offset & 0x3FF), out + n);
+    char* end = out;
+    if (codePoint < 0x10000) {
+        end = WriteUtf8(codePoint, end);
+    } else {
+        uint32_t offset = codePoint - 0x10000;
+        end = WriteUtf8(0xD800 + (offset >> 10), end);
+        end = WriteUtf8(0xDC00 + (offset & 0x3FF), end);
+    }
+    return static_cast<size_t>(end - out);
 }
 
 }  // namespace
