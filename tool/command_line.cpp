@@ -66,15 +66,15 @@ int RunCommandLine(int argc, char* argv[], const CommandSet& commands)
 
     SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
 
-    int result;
+    bool result;
     if (letter == 'e')
         result = commands.encode();
     else if (letter == 'd')
         result = commands.decode();
     else
         result = commands.tracks();
-    if (result == 0 && newDatabase)
+    if (!result && newDatabase)
         RemoveCreatedDatabase(fileName);
     std::fflush(stdout);
-    return result != 0 ? 0 : 1;
+    return result ? 0 : 1;
 }

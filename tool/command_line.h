@@ -1,8 +1,8 @@
 #ifndef LUMTRA_COMMAND_LINE_H
 #define LUMTRA_COMMAND_LINE_H
 
-// A command routine: nonzero for success, 0 for failure.
-typedef int (*CommandRoutine)();
+// A command routine: true for success, false for failure.
+typedef bool (*CommandRoutine)();
 
 struct CommandSet {
     CommandRoutine decode;  // d

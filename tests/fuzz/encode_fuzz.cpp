@@ -65,7 +65,7 @@ bool SameText(const char16_t* a, const char16_t* b)
     return std::u16string(a) == std::u16string(b);
 }
 
-int Encode(const char* bytes, size_t size)
+bool Encode(const char* bytes, size_t size)
 {
     std::vector<char> text(bytes, bytes + size);
     text.push_back('\0');
@@ -120,11 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ready = true;
     }
     // Earlier content, so that a failure has something to keep.
-    FUZZ_CHECK(Encode(earlierContent, sizeof earlierContent - 1) == 1);
+    FUZZ_CHECK(Encode(earlierContent, sizeof earlierContent - 1));
     std::vector<Row> groupsBefore = ReadTable(tableNames[PoiGroupTable]);
     std::vector<Row> labelsBefore = ReadTable(tableNames[PoiLabelTable]);
 
-    if (Encode(reinterpret_cast<const char*>(data), size) == 1) {
+    if (Encode(reinterpret_cast<const char*>(data), size)) {
         CheckTablesHoldTheLists();
     } else {
         FUZZ_CHECK(SameRows(groupsBefore, ReadTable(tableNames[PoiGroupTable])));

@@ -15,7 +15,7 @@ int32_t RowCount(const char* table)
     return rows.Count();
 }
 
-int Encode(std::string kml)
+bool Encode(std::string kml)
 {
     return EncodeKmlText(kml.data(), kml.size());
 }
@@ -27,15 +27,14 @@ TEST(EncodeKmlText, RunsAgainAndAgainOnAnInMemoryDatabase)
     ASSERT_EQ(database.Open(u":memory:"), 0);
     const std::string point = "<Placemark><name>p</name><Point><coordinates>1,2</coordinates></Point></Placemark>";
 
-    ASSERT_EQ(Encode("<kml><Folder><Folder><name>A</name>" + point + point + "</Folder><Folder><name>B</name>" +
-                     point + "</Folder></Folder></kml>"),
-              1);
+    ASSERT_TRUE(Encode("<kml><Folder><Folder><name>A</name>" + point + point + "</Folder><Folder><name>B</name>" +
+                       point + "</Folder></Folder></kml>"));
     EXPECT_EQ(groupList.Count(), 2);
     EXPECT_EQ(RowCount("WPOIGLOUP_V1"), 2);
     EXPECT_EQ(RowCount("WPOILABEL_V1"), 3);
 
     // The lists start empty again, so the indexes start at 0.
-    ASSERT_EQ(Encode("<kml><Folder><Folder><name>C</name>" + point + "</Folder></Folder></kml>"), 1);
+    ASSERT_TRUE(Encode("<kml><Folder><Folder><name>C</name>" + point + "</Folder></Folder></kml>"));
     ASSERT_EQ(groupList.Count(), 1);
     ASSERT_EQ(labelList.Count(), 1);
     EXPECT_EQ(labelList.At(0)->groupIndex, 0);
@@ -44,10 +43,9 @@ TEST(EncodeKmlText, RunsAgainAndAgainOnAnInMemoryDatabase)
     EXPECT_EQ(RowCount("WPOILABEL_V1"), 1);
 
     // A refused text leaves the tables of the last good one.
-    EXPECT_EQ(Encode("<kml><Folder><Folder><name>D</name><Placemark><Point><coordinates>x</coordinates></Point>"
-                     "</Placemark></Folder></Folder></kml>"),
-              0);
-    EXPECT_EQ(Encode(std::string("<kml>\0</kml>", 12)), 0);
+    EXPECT_FALSE(Encode("<kml><Folder><Folder><name>D</name><Placemark><Point><coordinates>x</coordinates></Point>"
+                        "</Placemark></Folder></Folder></kml>"));
+    EXPECT_FALSE(Encode(std::string("<kml>\0</kml>", 12)));
     EXPECT_EQ(RowCount("WPOIGLOUP_V1"), 1);
     EXPECT_EQ(RowCount("WPOILABEL_V1"), 1);
 }

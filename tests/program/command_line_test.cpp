@@ -67,13 +67,13 @@ TEST(CommandLine, ADatabaseThatCannotBeOpenedFailsWithItsMessage)
     EXPECT_FALSE(FileExists(dir.File("igo.kml")));
 }
 
-// The exit code follows the routine's result: any nonzero value is success.
-int returnsSeven() { return 7; }
-int returnsZero() { return 0; }
+// The exit code follows the routine's result: true is success.
+bool returnsTrue() { return true; }
+bool returnsFalse() { return false; }
 int calledWith = 0;
-int recordDecode() { calledWith = 'd'; return 1; }
-int recordEncode() { calledWith = 'e'; return 1; }
-int recordTracks() { calledWith = 't'; return 1; }
+bool recordDecode() { calledWith = 'd'; return true; }
+bool recordEncode() { calledWith = 'e'; return true; }
+bool recordTracks() { calledWith = 't'; return true; }
 
 TEST(CommandLine, MapsTheRoutinesResultToTheExitCode)
 {
@@ -81,8 +81,8 @@ TEST(CommandLine, MapsTheRoutinesResultToTheExitCode)
     char name[] = "lumtra";
     char letter[] = "d";
     char* argv[] = {name, letter, nullptr};
-    EXPECT_EQ(RunCommandLine(2, argv, CommandSet{returnsSeven, returnsZero, returnsZero}), 0);
-    EXPECT_EQ(RunCommandLine(2, argv, CommandSet{returnsZero, returnsSeven, returnsSeven}), 1);
+    EXPECT_EQ(RunCommandLine(2, argv, CommandSet{returnsTrue, returnsFalse, returnsFalse}), 0);
+    EXPECT_EQ(RunCommandLine(2, argv, CommandSet{returnsFalse, returnsTrue, returnsTrue}), 1);
 
     const CommandSet recorders = {recordDecode, recordEncode, recordTracks};
     const struct {

@@ -10,6 +10,7 @@
 #include "platform/interruption.h"
 #include "output_file.h"
 #include "process_objects.h"
+#include "records/little_endian.h"
 #include "table_rows.h"
 #include "text/decimal_degrees.h"
 
@@ -21,9 +22,7 @@ const int32_t kPointSize = 12;
 
 int32_t ReadInt32(const uint8_t* bytes)
 {
-    uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                     static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(LoadLittleEndian32(bytes));
 }
 
 // Appends the literal text to the line buffer at length; returns the new length.
@@ -52,18 +51,18 @@ void WriteTrack(OutputFile& file, const uint8_t* data, int32_t length)
         // "<time>%4d-%02d-%02dT%02d:%02d:%02dZ</time>\n", then "</trkpt>\n",
         // formatted without printf: a track can have millions of points.
         char lines[160];
-        size_t length = Append(lines, 0, "<trkpt lat=\"");
-        length += static_cast<size_t>(FormatDegrees(ReadInt32(point + 8), 8, lines + length));
-        length = Append(lines, length, "\" lon=\"");
-        length += static_cast<size_t>(FormatDegrees(ReadInt32(point + 4), 8, lines + length));
-        length = Append(lines, length, "\">\n");
+        size_t lineLength = Append(lines, 0, "<trkpt lat=\"");
+        lineLength += static_cast<size_t>(FormatDegrees(ReadInt32(point + 8), 8, lines + lineLength));
+        lineLength = Append(lines, lineLength, "\" lon=\"");
+        lineLength += static_cast<size_t>(FormatDegrees(ReadInt32(point + 4), 8, lines + lineLength));
+        lineLength = Append(lines, lineLength, "\">\n");
         if (time >= 0) {
-            length = Append(lines, length, "<time>");
-            length += static_cast<size_t>(FormatUtcTime(UtcFromSeconds(time), lines + length));
-            length = Append(lines, length, "</time>\n");
+            lineLength = Append(lines, lineLength, "<time>");
+            lineLength += static_cast<size_t>(FormatUtcTime(UtcFromSeconds(time), lines + lineLength));
+            lineLength = Append(lines, lineLength, "</time>\n");
         }
-        length = Append(lines, length, "</trkpt>\n");
-        file.Write(lines, length);
+        lineLength = Append(lines, lineLength, "</trkpt>\n");
+        file.Write(lines, lineLength);
     }
     file.Write("</trkseg>\n</trk>\n");
 }
@@ -95,24 +94,24 @@ int WriteTracks(OutputFile& file, const PtrList<RowInfo>& rows)
 }
 
 // Ends the export after an interruption.
-int ReportInterrupted(OutputFile& file)
+bool ReportInterrupted(OutputFile& file)
 {
     file.Discard();
     database.Rollback();
     ReportInterruption("igo.gpx");
-    return 0;
+    return false;
 }
 
 }  // namespace
 
-int ExportTracks()
+bool ExportTracks()
 {
     // One read transaction: the rows selected are still there when their
     // DATA is read, even if the navigation software writes meanwhile.
     int code = database.BeginTransaction();
     if (code != 0) {
         ReportDatabaseError(code);
-        return 0;
+        return false;
     }
     PtrList<RowInfo> rows;
     code = SelectAllRows(tableNames[TrackTable], &rows);
@@ -122,12 +121,12 @@ int ExportTracks()
     if (code != 0) {
         database.Rollback();
         ReportDatabaseError(code);
-        return 0;
+        return false;
     }
     if (!file.Open(ResolveFileName("igo.gpx"))) {
         database.Rollback();
         std::printf(GpxWriteFailedMessage);
-        return 0;
+        return false;
     }
     // An interrupted write stops early; the file is then discarded.
     code = WriteTracks(file, rows);
@@ -140,11 +139,11 @@ int ExportTracks()
     if (code != 0) {
         file.Discard();
         ReportDatabaseError(code);
-        return 0;
+        return false;
     }
     if (!file.Commit()) {
         std::printf(GpxWriteFailedMessage);
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }

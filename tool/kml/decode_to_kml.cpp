@@ -11,6 +11,7 @@
 #include "platform/interruption.h"
 #include "output_file.h"
 #include "process_objects.h"
+#include "records/record_flags.h"
 #include "table_rows.h"
 #include "text/decimal_degrees.h"
 #include "text/text_conversion.h"
@@ -269,7 +270,7 @@ int AddLabel(void*, int64_t rowId, const uint8_t* data, int32_t length)
     // Labels of groups that were not loaded are left out, and so are
     // labels with flag bit 2 or 4 (deleted). A negative group index passes,
     // but no group folder will ever take it.
-    if (label->groupIndex >= groupList.Count() || (label->flags & 6) != 0) {
+    if (label->groupIndex >= groupList.Count() || (label->flags & kHiddenLabelFlags) != 0) {
         delete label;
         return 0;
     }
@@ -294,34 +295,34 @@ int LoadLabels()
     return ReadAllRowData(tableNames[PoiLabelTable], AddLabel, nullptr);
 }
 
-int DecodeToKml()
+bool DecodeToKml()
 {
     int code = LoadPoiTables();
     if (Interrupted()) {
         ReportInterruption("igo.kml");
-        return 0;
+        return false;
     }
     if (code != 0) {
         ReportDatabaseError(code);
-        return 0;
+        return false;
     }
     OutputFile file;
     if (!file.Open(ResolveFileName("igo.kml"))) {
         std::printf(KmlWriteFailedMessage);
-        return 0;
+        return false;
     }
     // An interrupted write stops early; the file is then discarded.
     uint64_t replaced = WriteKml(file);
     if (Interrupted()) {
         file.Discard();
         ReportInterruption("igo.kml");
-        return 0;
+        return false;
     }
     if (!file.Commit()) {
         std::printf(KmlWriteFailedMessage);
-        return 0;
+        return false;
     }
     if (replaced > 0)
         std::printf(CharactersReplacedMessage, replaced);
-    return 1;
+    return true;
 }

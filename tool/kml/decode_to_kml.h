@@ -2,8 +2,8 @@
 #define LUMTRA_KML_DECODE_TO_KML_H
 
 // Command d: the POI tables of igo.db into igo.kml.
-// Returns nonzero on success, 0 on failure (after printing its message).
-int DecodeToKml();
+// Returns true on success, false on failure (after printing its message).
+bool DecodeToKml();
 
 // Fill groupList / labelList from the open database. 0 on success, else the
 // database result code of the failure.

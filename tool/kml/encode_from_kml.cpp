@@ -57,7 +57,7 @@ bool ReadWholeFile(FILE* file, char** text, size_t* size)
 
 }  // namespace
 
-int EncodeKmlText(char* text, size_t size)
+bool EncodeKmlText(char* text, size_t size)
 {
     // Group indexes are positions in groupList, so both lists start empty.
     labelList.Clear();
@@ -68,62 +68,62 @@ int EncodeKmlText(char* text, size_t size)
     const void* nul = std::memchr(text, '\0', size);
     if (nul != nullptr) {
         std::printf(NulByteMessage, static_cast<size_t>(static_cast<const char*>(nul) - text));
-        return 0;
+        return false;
     }
 
     XmlDocument document;
     bool parsed = document.Parse(text);
     if (Interrupted()) {
         ReportInterruption("igo.db");
-        return 0;
+        return false;
     }
     if (!parsed) {
         std::printf(ParserErrorMessage, document.error);
-        return 0;
+        return false;
     }
     if (document.root->children.Count() == 0) {
         std::printf(NoKmlContentMessage);
-        return 0;
+        return false;
     }
     if (RefusesFileWithoutPlacemarks(document.root))
-        return 0;
+        return false;
     // The walk stops without a message of its own when interrupted.
     if (!EncodeContainer(FindContainer(document.root))) {
         if (Interrupted())
             ReportInterruption("igo.db");
-        return 0;
+        return false;
     }
     // Emptying the tables is how a user clears them, with a file that holds no
     // placemark at all; a file whose placemarks all failed to become points
     // must not do the same by mistake.
     if (labelList.Count() == 0 && HoldsPlacemark(document.root)) {
         std::printf(NoPointsMessage);
-        return 0;
+        return false;
     }
     return WritePoiTables();
 }
 
-int EncodeFromKml()
+bool EncodeFromKml()
 {
     std::string fileName = ResolveFileName("igo.kml");
     FILE* file = nullptr;
     switch (OpenRegularFile(fileName, &file)) {
     case OpenResult::Opened: break;
-    case OpenResult::Missing: std::printf(KmlOpenFailedMessage); return 0;
-    case OpenResult::NotAFile: std::printf(KmlReadFailedMessage); return 0;
+    case OpenResult::Missing: std::printf(KmlOpenFailedMessage); return false;
+    case OpenResult::NotAFile: std::printf(KmlReadFailedMessage); return false;
     }
     char* text = nullptr;
     size_t size = 0;
     bool read = ReadWholeFile(file, &text, &size);
     std::fclose(file);
     if (!read)
-        return 0;
+        return false;
     if (Interrupted()) {
         delete[] text;
         ReportInterruption("igo.db");
-        return 0;
+        return false;
     }
-    int result = EncodeKmlText(text, size);
+    bool result = EncodeKmlText(text, size);
     delete[] text;
     return result;
 }

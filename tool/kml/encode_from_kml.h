@@ -4,14 +4,15 @@
 #include <cstddef>
 
 // Command e: igo.kml into the POI tables of igo.db, in one transaction.
-// Returns nonzero on success, 0 on failure (after printing its message).
-int EncodeFromKml();
+// Returns true on success, false on failure (after printing its message).
+bool EncodeFromKml();
 
 // The whole command after the file is read: text holds size bytes followed by
 // a zero byte, and is parsed in place (so it is changed). Works on the open
 // process-wide database; groupList and labelList are emptied first and hold
 // the new records afterwards. Nothing is written to the database unless the
-// whole file could be turned into records. Returns 1 on success, 0 on failure.
-int EncodeKmlText(char* text, size_t size);
+// whole file could be turned into records. Returns true on success, false on
+// failure.
+bool EncodeKmlText(char* text, size_t size);
 
 #endif

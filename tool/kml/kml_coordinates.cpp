@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/c_locale_float.h"
+#include "text/decimal_degrees.h"
 
 namespace {
 
@@ -29,18 +30,6 @@ bool InRange(float degrees)
 }
 
 }  // namespace
-
-int32_t ScaleCoordinate(float degrees)
-{
-    // Scaling by a power of two is exact in float. Only +256 degrees, 2^31
-    // units, lies beyond the 32-bit range; it becomes the largest value.
-    float units = degrees * 8388608.0f;
-    if (units >= 2147483648.0f)
-        return INT32_MAX;
-    if (units <= -2147483648.0f)
-        return INT32_MIN;
-    return static_cast<int32_t>(units);
-}
 
 CoordinatesResult ParseCoordinates(const char* text, int32_t* longitude, int32_t* latitude)
 {

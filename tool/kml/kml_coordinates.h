@@ -19,8 +19,4 @@ enum CoordinatesResult {
 // point, whatever the process locale. The outputs are written only on success.
 CoordinatesResult ParseCoordinates(const char* text, int32_t* longitude, int32_t* latitude);
 
-// A float of magnitude up to 256 in units of 2^-23, truncated toward zero and
-// kept within the 32-bit range.
-int32_t ScaleCoordinate(float degrees);
-
 #endif

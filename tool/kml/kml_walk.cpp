@@ -289,24 +289,24 @@ XmlNode* FindContainer(XmlNode* root)
     return root;
 }
 
-int EncodeContainer(XmlNode* container)
+bool EncodeContainer(XmlNode* container)
 {
     char16_t* name = nullptr;
     if (!ConvertText(ChildText(container, "name"), &name)) {
         ReportOutOfMemory();
-        return 0;
+        return false;
     }
-    return EncodeGroupOf(container, name, false) ? 1 : 0;
+    return EncodeGroupOf(container, name, false);
 }
 
-int EncodeFolder(const char16_t* enclosingName, XmlNode* folder)
+bool EncodeFolder(const char16_t* enclosingName, XmlNode* folder)
 {
     const char* nameText = ChildText(folder, "name");
     std::printf(EncodingFolderLine, Printable(nameText).Text());
     char16_t* name = nullptr;
     if (!ConvertText(nameText, &name)) {
         ReportOutOfMemory();
-        return 0;
+        return false;
     }
     // A folder without a name under a named one is "<enclosing>_"; below a
     // group name that is absent a folder is named alone, as at the top.
@@ -315,11 +315,11 @@ int EncodeFolder(const char16_t* enclosingName, XmlNode* folder)
         delete[] name;
         if (composed == nullptr) {
             ReportOutOfMemory();
-            return 0;
+            return false;
         }
         name = composed;
     }
-    return EncodeGroupOf(folder, name, true) ? 1 : 0;
+    return EncodeGroupOf(folder, name, true);
 }
 
 bool HoldsPlacemark(const XmlNode* node)

@@ -6,9 +6,9 @@
 // The walk over a parsed KML tree that fills groupList and labelList. Groups
 // are made when a folder's first usable placemark is met, so a nested folder
 // that comes before its parent's first placemark gets the lower index.
-// Both walks return 1 to go on and 0 when the command must stop (bad
+// Both walks return true to go on and false when the command must stop (bad
 // coordinates, memory exhausted), after printing why; an interruption
-// (Interrupted()) stops them with 0 and nothing printed.
+// (Interrupted()) stops them with false and nothing printed.
 
 // The element whose children are walked: the root's first child that is a
 // Document or a Folder, else the root itself.
@@ -16,12 +16,12 @@ XmlNode* FindContainer(XmlNode* root);
 
 // The container's placemarks form one group named after its own name; its
 // folders compose their names without it. No "encoding" line for it.
-int EncodeContainer(XmlNode* container);
+bool EncodeContainer(XmlNode* container);
 
 // One Folder or Document: prints "encoding <name>...", names its group
 // "<enclosing>_<name>" (or "<name>" at the top), walks its placemarks and
 // folders in document order.
-int EncodeFolder(const char16_t* enclosingName, XmlNode* folder);
+bool EncodeFolder(const char16_t* enclosingName, XmlNode* folder);
 
 // True when node or any element below it is a Placemark.
 bool HoldsPlacemark(const XmlNode* node);

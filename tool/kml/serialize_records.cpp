@@ -10,6 +10,7 @@
 #include "process_objects.h"
 #include "records/poi_group.h"
 #include "records/poi_label.h"
+#include "records/record_flags.h"
 #include "table_rows.h"
 
 namespace {
@@ -21,7 +22,6 @@ const int kCorrupt = 11;
 
 // Every record's blob is far smaller (at most 1,068 bytes for a label).
 const int32_t kBlobBufferSize = 4096;
-const uint32_t kDeleteFlag = 4;
 
 const char* GroupTable() { return tableNames[PoiGroupTable]; }
 const char* LabelTable() { return tableNames[PoiLabelTable]; }

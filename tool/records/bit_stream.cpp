@@ -1,5 +1,7 @@
 #include "records/bit_stream.h"
 
+#include "records/little_endian.h"
+
 BlobBuffer::BlobBuffer() : data(nullptr), size(0) {}
 
 BlobBuffer::~BlobBuffer()
@@ -23,8 +25,8 @@ uint8_t* BlobBuffer::Release()
     return block;
 }
 
-BitReader::BitReader(const BlobBuffer& source)
-    : source(source), wordIndex(0), bitPosition(0), currentWord(WordAt(0))
+BitReader::BitReader(const BlobBuffer& newSource)
+    : source(newSource), wordIndex(0), bitPosition(0), currentWord(WordAt(0))
 {
 }
 
@@ -36,8 +38,7 @@ uint32_t BitReader::WordAt(int32_t index) const
     if (data == nullptr || offset >= size)
         return 0;
     if (size - offset >= 4)
-        return static_cast<uint32_t>(data[offset]) | static_cast<uint32_t>(data[offset + 1]) << 8 |
-               static_cast<uint32_t>(data[offset + 2]) << 16 | static_cast<uint32_t>(data[offset + 3]) << 24;
+        return LoadLittleEndian32(data + offset);
     // A record's last word may reach past its blob: those bytes are not ours
     // to read and count as zero.
     uint32_t word = 0;
@@ -100,8 +101,8 @@ void BitReader::Read16Units(char16_t* out, int32_t count)
     currentWord = WordAt(wordIndex);
 }
 
-BitWriter::BitWriter(uint8_t* buffer, int32_t capacity)
-    : buffer(buffer), capacity(capacity), bitPosition(0), overflowed(false)
+BitWriter::BitWriter(uint8_t* newBuffer, int32_t newCapacity)
+    : buffer(newBuffer), capacity(newCapacity), bitPosition(0), overflowed(false)
 {
 }
 

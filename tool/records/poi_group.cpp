@@ -4,6 +4,7 @@
 #include "records/bit_stream.h"
 #include "records/poi_text.h"
 #include "records/record_blob.h"
+#include "records/record_flags.h"
 
 namespace {
 // Groups are always stored with this byte after the length word, whatever the
@@ -23,7 +24,7 @@ void PoiGroup::InitNew(char16_t* newName)
     identifier = NextRandom();
     headerByte = kGroupHeaderByte;
     attrD = 1;
-    flags = 8;
+    flags = kNewRecordFlags;
     attrB = 0xFFFFFFFFu;
     rowId = 0;
     attrC = 0;

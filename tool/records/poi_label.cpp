@@ -4,6 +4,7 @@
 #include "records/bit_stream.h"
 #include "records/poi_text.h"
 #include "records/record_blob.h"
+#include "records/record_flags.h"
 
 PoiLabel::PoiLabel() = default;
 
@@ -23,7 +24,7 @@ void PoiLabel::InitNew(int32_t newGroupIndex, char16_t* newName, char16_t* newDe
     attrA = 0xFFFFFFFFu;
     rowId = 0;
     groupIndex = newGroupIndex;
-    flags = 8;
+    flags = kNewRecordFlags;
     longitude = newLongitude;
     latitude = newLatitude;
     attrC = 4096;

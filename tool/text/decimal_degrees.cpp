@@ -1,5 +1,17 @@
 #include "text/decimal_degrees.h"
 
+int32_t ScaleCoordinate(float degrees)
+{
+    // Scaling by a power of two is exact in float. Only +256 degrees, 2^31
+    // units, lies beyond the 32-bit range; it becomes the largest value.
+    float units = degrees * static_cast<float>(kUnitsPerDegree);
+    if (units >= 2147483648.0f)
+        return INT32_MAX;
+    if (units <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(units);
+}
+
 int FormatDegrees(int32_t units, int decimals, char* out)
 {
     // units / 2^23 * 10^d = units * 5^d / 2^(23 - d): an integer quotient and
@@ -12,7 +24,7 @@ int FormatDegrees(int32_t units, int decimals, char* out)
         fivePower *= 5;
         tenPower *= 10;
     }
-    int shift = 23 - decimals;
+    int shift = kCoordinateFractionBits - decimals;
     uint64_t product = magnitude * fivePower;
     uint64_t scaled = product >> shift;
     uint64_t remainder = product & ((uint64_t{1} << shift) - 1);

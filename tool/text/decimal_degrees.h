@@ -3,6 +3,19 @@
 
 #include <cstdint>
 
+// Stored coordinates are signed 32-bit integers in units of 2^-23 degree, east
+// and north positive; KML and GPX write them as decimal degrees. Both ways of
+// the conversion live here, with the scale they share.
+
+// The binary point of a stored coordinate: 23 bits of fraction.
+constexpr int kCoordinateFractionBits = 23;
+// Units per degree, 2^23 = 8388608.
+constexpr int32_t kUnitsPerDegree = int32_t{1} << kCoordinateFractionBits;
+
+// A float of magnitude up to 256 degrees in units of 2^-23, truncated toward
+// zero and kept within the 32-bit range.
+int32_t ScaleCoordinate(float degrees);
+
 // The longest text FormatDegrees writes: "-256.00000000".
 const int kMaxDegreesText = 16;
 

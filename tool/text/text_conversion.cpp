@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/ansi_code_page.h"
+#include "text/utf8_writer.h"
 
 namespace {
 
@@ -44,32 +45,20 @@ char* Utf16ToUtf8(const char16_t* text)
 
 size_t Utf16ToUtf8Into(const char16_t* text, size_t length, char* out)
 {
-    size_t o = 0;
+    char* o = out;
     for (size_t i = 0; i < length; ++i) {
         uint32_t u = text[i];
-        if (u < 0x80) {
-            out[o++] = static_cast<char>(u);
-        } else if (u < 0x800) {
-            out[o++] = static_cast<char>(0xC0 + (u >> 6));
-            out[o++] = static_cast<char>(0x80 + (u & 0x3F));
-        } else if (IsHighSurrogate(u) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
+        if (IsHighSurrogate(u) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
             // Characters beyond the Basic Multilingual Plane must reach the KML
             // as themselves, not as two encoded halves that UTF-8 readers refuse.
-            uint32_t c = 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-            out[o++] = static_cast<char>(0xF0 + (c >> 18));
-            out[o++] = static_cast<char>(0x80 + ((c >> 12) & 0x3F));
-            out[o++] = static_cast<char>(0x80 + ((c >> 6) & 0x3F));
-            out[o++] = static_cast<char>(0x80 + (c & 0x3F));
+            u = 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
             ++i;
-        } else {
-            // Lone surrogates included: the text keeps them, readers decide.
-            out[o++] = static_cast<char>(0xE0 + (u >> 12));
-            out[o++] = static_cast<char>(0x80 + ((u >> 6) & 0x3F));
-            out[o++] = static_cast<char>(0x80 + (u & 0x3F));
         }
+        // Lone surrogates included: the text keeps them, readers decide.
+        o = WriteUtf8(u, o);
     }
-    out[o] = 0;
-    return o;
+    *o = 0;
+    return static_cast<size_t>(o - out);
 }
 
 char16_t* Utf8ToUtf16(const char* text)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/utf8_writer.h"
 #include "xml/xml_char_class.h"
 #include "xml/xml_markup.h"
 
@@ -26,33 +27,20 @@ int HexValue(char c)
     return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 
-size_t WriteUnit(uint32_t unit, char* out)
-{
-    if (unit < 0x80) {
-        out[0] = static_cast<char>(unit);
-        return 1;
-    }
-    if (unit < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (unit >> 6));
-        out[1] = static_cast<char>(0x80 | (unit & 0x3F));
-        return 2;
-    }
-    out[0] = static_cast<char>(0xE0 | (unit >> 12));
-    out[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (unit & 0x3F));
-    return 3;
-}
-
 // The database holds UTF-16 and the text conversion knows only single
 // 16-bit units, so a character beyond U+FFFF is written as its two
 // surrogates, three bytes each; the conversion turns them into the pair.
 size_t WriteCodePoint(uint32_t codePoint, char* out)
 {
-    if (codePoint < 0x10000)
-        return WriteUnit(codePoint, out);
-    uint32_t offset = codePoint - 0x10000;
-    size_t n = WriteUnit(0xD800 + (offset >> 10), out);
-    return n + WriteUnit(0xDC00 + (offset & 0x3FF), out + n);
+    char* end = out;
+    if (codePoint < 0x10000) {
+        end = WriteUtf8(codePoint, end);
+    } else {
+        uint32_t offset = codePoint - 0x10000;
+        end = WriteUtf8(0xD800 + (offset >> 10), end);
+        end = WriteUtf8(0xDC00 + (offset & 0x3FF), end);
+    }
+    return static_cast<size_t>(end - out);
 }
 
 }  // namespace
