@@ -92,11 +92,11 @@ QIcon ApplicationIcon()
 
 }  // namespace
 
-TForm1::TForm1(UserDialogs& dialogs, QWidget* parent)
+TForm1::TForm1(UserDialogs& userDialogs, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      dialogs(dialogs), toolProgram(FindToolProgram())
+      dialogs(userDialogs), toolProgram(FindToolProgram())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(FormCaption));

@@ -16,7 +16,7 @@ namespace {
 // event, which does not count.
 class ClosingWatcher : public QObject {
 public:
-    ClosingWatcher(QWidget& window, QEventLoop& loop) : loop(loop) { window.installEventFilter(this); }
+    ClosingWatcher(QWidget& window, QEventLoop& eventLoop) : loop(eventLoop) { window.installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -43,10 +43,10 @@ void ShowMessageBox(QMessageBox::Icon icon, const QString& text)
 // has ended, and goes away by itself then.
 class ToolProgressDialog : public QDialog {
 public:
-    ToolProgressDialog(ToolRun& run, const QString& label, bool showOutput)
+    ToolProgressDialog(ToolRun& toolRun, const QString& label, bool showOutput)
         : QDialog(QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint |
                                                     Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-          run(run)
+          run(toolRun)
     {
         setObjectName(QStringLiteral("toolProgressDialog"));
         setWindowTitle(QGuiApplication::applicationDisplayName());

@@ -52,8 +52,8 @@ bool ParsePointsWritten(const QString& line, int* written, int* total)
     return true;
 }
 
-ToolRun::ToolRun(const QString& program, const QString& command, QObject* parent)
-    : QObject(parent), program(program), command(command)
+ToolRun::ToolRun(const QString& toolProgram, const QString& toolCommand, QObject* parent)
+    : QObject(parent), program(toolProgram), command(toolCommand)
 {
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());

@@ -9,7 +9,7 @@ namespace {
 
 // Counts its destructions, so that ownership shows.
 struct Tracked {
-    explicit Tracked(int* counter) : counter(counter) {}
+    explicit Tracked(int* destructions) : counter(destructions) {}
     ~Tracked() { ++*counter; }
     int* counter;
 };

@@ -99,7 +99,7 @@ private:
 std::unique_ptr<FileSizeLimit> limit;
 
 struct Case {
-    explicit Case(const char* name) : name(name) {}
+    explicit Case(const char* caseName) : name(caseName) {}
 
     const char* name;
     bool update = false;                            // start with the base database
