@@ -9,7 +9,7 @@
 #include "interruption.h"
 #include "output_file.h"
 #include "process_objects.h"
-#include "table_rows.h"
+#include "db/table_rows.h"
 #include "text/decimal_degrees.h"
 
 namespace {

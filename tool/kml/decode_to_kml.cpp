@@ -11,7 +11,7 @@
 #include "interruption.h"
 #include "output_file.h"
 #include "process_objects.h"
-#include "table_rows.h"
+#include "db/table_rows.h"
 #include "text/decimal_degrees.h"
 #include "text/text_conversion.h"
 

@@ -11,7 +11,7 @@
 #include "file_names.h"
 #include "interruption.h"
 #include "kml/kml_walk.h"
-#include "kml/serialize_records.h"
+#include "poi_tables/serialize_records.h"
 #include "process_objects.h"
 #include "xml/xml_document.h"
 

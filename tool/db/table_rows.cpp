@@ -1,4 +1,4 @@
-#include "table_rows.h"
+#include "db/table_rows.h"
 
 #include "db/database_error.h"
 #include "process_objects.h"

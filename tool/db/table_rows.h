@@ -1,5 +1,5 @@
-#ifndef LUMTRA_TABLE_ROWS_H
-#define LUMTRA_TABLE_ROWS_H
+#ifndef LUMTRA_DB_TABLE_ROWS_H
+#define LUMTRA_DB_TABLE_ROWS_H
 
 #include "db/ptr_list.h"
 #include "db/record_database.h"

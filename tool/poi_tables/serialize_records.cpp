@@ -1,4 +1,4 @@
-#include "kml/serialize_records.h"
+#include "poi_tables/serialize_records.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "process_objects.h"
 #include "records/poi_group.h"
 #include "records/poi_label.h"
-#include "table_rows.h"
+#include "db/table_rows.h"
 
 namespace {
 
