@@ -5,9 +5,4 @@
 // Returns nonzero on success, 0 on failure (after printing its message).
 int DecodeToKml();
 
-// Fill groupList / labelList from the open database. 0 on success, else the
-// database result code of the failure.
-int LoadGroups();
-int LoadLabels();
-
 #endif
