@@ -4,6 +4,7 @@
 #include <new>
 
 #include "db/table_rows.h"
+#include "db/transaction.h"
 #include "poi_tables/labels_by_group.h"
 #include "process_objects.h"
 
@@ -68,17 +69,16 @@ int LoadLabels()
 
 int LoadPoiTables(LabelsByGroup* byGroup)
 {
-    int code = database.BeginTransaction();
+    Transaction transaction(database);
+    int code = transaction.Begin();
     if (code != 0)
         return code;
     code = LoadGroups();
     if (code == 0)
         code = LoadLabels();
-    if (code != 0) {
-        database.Rollback();
+    if (code != 0)
         return code;
-    }
-    code = database.Commit();
+    code = transaction.Commit();
     if (code == 0 && !byGroup->Build())
         code = kOutOfMemory;
     return code;

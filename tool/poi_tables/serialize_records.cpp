@@ -10,6 +10,7 @@
 #include "records/poi_group.h"
 #include "records/poi_label.h"
 #include "db/table_rows.h"
+#include "db/transaction.h"
 
 namespace {
 
@@ -62,9 +63,11 @@ int CheckPoiTablesNamedOnce()
     return 0;
 }
 
+// On a failure the transaction is rolled back before this returns.
 int RebuildPoiTables()
 {
-    int code = database.BeginTransaction();
+    Transaction transaction(database);
+    int code = transaction.Begin();
     if (code == 0)
         code = DropPoiTables();
     if (code == 0)
@@ -81,7 +84,7 @@ int RebuildPoiTables()
     if (code == 0 && Interrupted())
         code = kInterrupted;
     if (code == 0)
-        code = database.Commit();
+        code = transaction.Commit();
     return code;
 }
 
@@ -215,9 +218,6 @@ int WritePoiTables()
     int code = RebuildPoiTables();
     if (code == 0)
         return 1;
-    // The library may already have rolled back (a full disk does); Rollback
-    // then does nothing.
-    database.Rollback();
     // After an I/O error in the middle of writing (the file could not grow),
     // the library leaves pages of the new content in igo.db and restores the
     // old ones from the journal only when the file is next read. Read it now,
