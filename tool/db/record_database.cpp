@@ -217,9 +217,9 @@ int RecordDatabase::InsertRows(const char* table, int32_t count, RowSource sourc
         return sqlite3_errcode(connection);
     for (int32_t i = 0; i < count; ++i) {
         NewRow row;
-        int result = source(user, i, &row);
-        if (result == 0)
-            result = sqlite3_bind_int(statement.get(), 1, row.f1);
+        if (!source(user, i, &row))
+            return SQLITE_ABORT;
+        int result = sqlite3_bind_int(statement.get(), 1, row.f1);
         if (result == 0)
             result = sqlite3_bind_int(statement.get(), 2, row.f2);
         if (result == 0)
@@ -337,7 +337,7 @@ int PassRowData(void* user, sqlite3_stmt* statement)
     // The blob pointer first, then the length of those same bytes.
     const uint8_t* data = static_cast<const uint8_t*>(sqlite3_column_blob(statement, 1));
     int32_t length = sqlite3_column_bytes(statement, 1);
-    return pass->callback(pass->user, sqlite3_column_int64(statement, 0), data, length);
+    return pass->callback(pass->user, sqlite3_column_int64(statement, 0), data, length) ? 0 : SQLITE_ABORT;
 }
 
 int ReadOneBlob(sqlite3* connection, const char* text, int dataColumn, uint8_t** data, int32_t* length,
@@ -498,11 +498,19 @@ int RecordDatabase::ListTables(PtrList<char>* list)
     return 0;
 }
 
-int RecordDatabase::TableExists(const char* table)
+int RecordDatabase::FindTable(const char* table, bool* present)
 {
     PtrList<char> names;
-    ListTables(&names);
-    return names.FindNoCase(table) != nullptr ? 1 : 0;
+    int code = ListTables(&names);
+    *present = names.FindNoCase(table) != nullptr;
+    return code;
+}
+
+int RecordDatabase::TableExists(const char* table)
+{
+    bool present = false;
+    FindTable(table, &present);
+    return present ? 1 : 0;
 }
 
 int RecordDatabase::NonTableKind(const char* name, char* kind, size_t capacity)

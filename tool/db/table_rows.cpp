@@ -3,11 +3,11 @@
 #include "db/database_error.h"
 #include "process_objects.h"
 
-int FindTable(const char* table, bool* present)
+DbResult FindTable(const char* table, bool* present)
 {
-    PtrList<char> tables;
-    int code = database.ListTables(&tables);
-    *present = code == 0 && tables.FindNoCase(table) != nullptr;
+    int code = database.FindTable(table, present);
+    if (code != 0)
+        *present = false;
     if (code != 0 || *present)
         return code;
     char kind[16];
@@ -17,21 +17,21 @@ int FindTable(const char* table, bool* present)
     return code;
 }
 
-int SelectAllRows(const char* table, PtrList<RowInfo>* rows)
+DbResult SelectAllRows(const char* table, PtrList<RowInfo>* rows)
 {
     rows->Clear();
     bool present = false;
-    int code = FindTable(table, &present);
-    if (code != 0 || !present)
-        return code;
+    DbResult found = FindTable(table, &present);
+    if (!found.Ok() || !present)
+        return found;
     return database.SelectRows(table, rows, NoCondition, 0, 0, NoCondition, 0, 0);
 }
 
-int ReadAllRowData(const char* table, DataCallback callback, void* user)
+DbResult ReadAllRowData(const char* table, DataCallback callback, void* user)
 {
     bool present = false;
-    int code = FindTable(table, &present);
-    if (code != 0 || !present)
-        return code;
+    DbResult found = FindTable(table, &present);
+    if (!found.Ok() || !present)
+        return found;
     return database.ReadAllData(table, callback, user);
 }

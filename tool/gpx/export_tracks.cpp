@@ -114,13 +114,13 @@ int ExportTracks()
         return 0;
     }
     PtrList<RowInfo> rows;
-    code = SelectAllRows(tableNames[TrackTable], &rows);
+    DbResult selected = SelectAllRows(tableNames[TrackTable], &rows);
     OutputFile file;
     if (Interrupted())
         return ReportInterrupted(file);
-    if (code != 0) {
+    if (!selected.Ok()) {
         database.Rollback();
-        ReportDatabaseError(code);
+        ReportDatabaseError(selected);
         return 0;
     }
     if (!file.Open(ResolveFileName("igo.gpx"))) {

@@ -161,13 +161,13 @@ uint64_t WriteKml(OutputFile& file, const LabelsByGroup& byGroup)
 int DecodeToKml()
 {
     LabelsByGroup byGroup;
-    int code = LoadPoiTables(&byGroup);
+    DbResult loaded = LoadPoiTables(&byGroup);
     if (Interrupted()) {
         ReportInterruption("igo.kml");
         return 0;
     }
-    if (code != 0) {
-        ReportDatabaseError(code);
+    if (!loaded.Ok()) {
+        ReportDatabaseError(loaded);
         return 0;
     }
     OutputFile file;

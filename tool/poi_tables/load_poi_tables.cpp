@@ -10,33 +10,42 @@
 
 namespace {
 
-// SQLITE_NOMEM, kept out of the header like the rest of the library.
-const int kOutOfMemory = 7;
+// What a pass of ReadAllRowData that adds records found; its callbacks stop
+// the pass only when memory for a record cannot be had.
+struct Loading {
+    bool outOfMemory = false;
+};
 
-int AddGroup(void*, int64_t rowId, const uint8_t* data, int32_t length)
+bool OutOfMemory(void* user)
+{
+    static_cast<Loading*>(user)->outOfMemory = true;
+    return false;
+}
+
+bool AddGroup(void* user, int64_t rowId, const uint8_t* data, int32_t length)
 {
     // A row without DATA still takes its place in the list, which is the
     // index that labels refer to; it reads as a group of zeros.
     PoiGroup* group = new (std::nothrow) PoiGroup;
     if (group == nullptr)
-        return kOutOfMemory;
+        return OutOfMemory(user);
     group->ReadFrom(data, length);
     group->rowId = rowId;
     if (groupList.Add(group) < 0) {
         delete group;
-        return kOutOfMemory;
+        return OutOfMemory(user);
     }
-    return 0;
+    return true;
 }
 
-int AddLabel(void*, int64_t rowId, const uint8_t* data, int32_t length)
+bool AddLabel(void* user, int64_t rowId, const uint8_t* data, int32_t length)
 {
     // No DATA, no point: nothing could place it.
     if (length <= 0)
-        return 0;
+        return true;
     PoiLabel* label = new (std::nothrow) PoiLabel;
     if (label == nullptr)
-        return kOutOfMemory;
+        return OutOfMemory(user);
     label->ReadFrom(data, length);
     label->rowId = rowId;
     // Labels of groups that were not loaded are left out, and so are
@@ -44,42 +53,48 @@ int AddLabel(void*, int64_t rowId, const uint8_t* data, int32_t length)
     // but no group folder will ever take it.
     if (label->groupIndex >= groupList.Count() || (label->flags & 6) != 0) {
         delete label;
-        return 0;
+        return true;
     }
     if (labelList.Add(label) < 0) {
         delete label;
-        return kOutOfMemory;
+        return OutOfMemory(user);
     }
-    return 0;
+    return true;
+}
+
+// Each row's DATA comes in the same pass as the row itself: a lookup per row
+// would prepare a statement per row, most of a large decode's time.
+DbResult LoadTable(const char* table, DataCallback add)
+{
+    Loading loading;
+    DbResult result = ReadAllRowData(table, add, &loading);
+    return loading.outOfMemory ? DbResult(StopReason::OutOfMemory) : result;
 }
 
 }  // namespace
 
-// Each row's DATA comes in the same pass as the row itself: a lookup per row
-// would prepare a statement per row, most of a large decode's time.
-int LoadGroups()
+DbResult LoadGroups()
 {
-    return ReadAllRowData(tableNames[PoiGroupTable], AddGroup, nullptr);
+    return LoadTable(tableNames[PoiGroupTable], AddGroup);
 }
 
-int LoadLabels()
+DbResult LoadLabels()
 {
-    return ReadAllRowData(tableNames[PoiLabelTable], AddLabel, nullptr);
+    return LoadTable(tableNames[PoiLabelTable], AddLabel);
 }
 
-int LoadPoiTables(LabelsByGroup* byGroup)
+DbResult LoadPoiTables(LabelsByGroup* byGroup)
 {
     Transaction transaction(database);
-    int code = transaction.Begin();
-    if (code != 0)
-        return code;
-    code = LoadGroups();
-    if (code == 0)
-        code = LoadLabels();
-    if (code != 0)
-        return code;
-    code = transaction.Commit();
-    if (code == 0 && !byGroup->Build())
-        code = kOutOfMemory;
-    return code;
+    DbResult result = transaction.Begin();
+    if (result.Ok())
+        result = LoadGroups();
+    if (result.Ok())
+        result = LoadLabels();
+    if (!result.Ok())
+        return result;
+    result = transaction.Commit();
+    if (result.Ok() && !byGroup->Build())
+        result = StopReason::OutOfMemory;
+    return result;
 }

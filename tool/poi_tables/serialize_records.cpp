@@ -14,11 +14,6 @@
 
 namespace {
 
-// SQLITE_INTERRUPT, the result of a statement that an interruption stopped.
-const int kInterrupted = 9;
-// SQLITE_CORRUPT, for a schema that SQLite itself does not find damaged yet.
-const int kCorrupt = 11;
-
 // Every record's blob is far smaller (at most 1,068 bytes for a label).
 const int32_t kBlobBufferSize = 4096;
 const uint32_t kDeleteFlag = 4;
@@ -29,18 +24,18 @@ const char* LabelTable() { return tableNames[PoiLabelTable]; }
 // A missing table is no failure: a new igo.db has none. Every other result
 // counts, so that a locked or unreadable database, or a view in a table's
 // place, stops the rebuild.
-int DropPoiTables()
+DbResult DropPoiTables()
 {
     const char* const poiTables[2] = {GroupTable(), LabelTable()};
     for (const char* table : poiTables) {
         bool present = false;
-        int code = FindTable(table, &present);
-        if (code == 0 && present)
-            code = database.DropTable(table);
-        if (code != 0)
-            return code;
+        DbResult result = FindTable(table, &present);
+        if (result.Ok() && present)
+            result = database.DropTable(table);
+        if (!result.Ok())
+            return result;
     }
-    return 0;
+    return DbResult();
 }
 
 // A damaged schema entry can hide a table from the drop: SQLite removes the
@@ -49,7 +44,7 @@ int DropPoiTables()
 // of igo.db fails on the table named twice. Such a database is refused
 // before the commit, so that the encode does not report success over a file
 // that no longer opens.
-int CheckPoiTablesNamedOnce()
+DbResult CheckPoiTablesNamedOnce()
 {
     const char* const poiTables[2] = {GroupTable(), LabelTable()};
     for (const char* table : poiTables) {
@@ -58,34 +53,34 @@ int CheckPoiTablesNamedOnce()
         if (code != 0)
             return code;
         if (count != 1)
-            return kCorrupt;
+            return StopReason::DamagedSchema;
     }
-    return 0;
+    return DbResult();
 }
 
 // On a failure the transaction is rolled back before this returns.
-int RebuildPoiTables()
+DbResult RebuildPoiTables()
 {
     Transaction transaction(database);
-    int code = transaction.Begin();
-    if (code == 0)
-        code = DropPoiTables();
-    if (code == 0)
-        code = database.CreateTable(GroupTable());
-    if (code == 0)
-        code = database.CreateTable(LabelTable());
-    if (code == 0)
-        code = CheckPoiTablesNamedOnce();
-    if (code == 0)
-        code = SerializeAllGroups();
-    if (code == 0)
-        code = SerializeAllPois();
+    DbResult result = transaction.Begin();
+    if (result.Ok())
+        result = DropPoiTables();
+    if (result.Ok())
+        result = database.CreateTable(GroupTable());
+    if (result.Ok())
+        result = database.CreateTable(LabelTable());
+    if (result.Ok())
+        result = CheckPoiTablesNamedOnce();
+    if (result.Ok())
+        result = SerializeAllGroups();
+    if (result.Ok())
+        result = SerializeAllPois();
     // An interruption that came between two statements stopped none of them.
-    if (code == 0 && Interrupted())
-        code = kInterrupted;
-    if (code == 0)
-        code = transaction.Commit();
-    return code;
+    if (result.Ok() && Interrupted())
+        result = StopReason::Interrupted;
+    if (result.Ok())
+        result = transaction.Commit();
+    return result;
 }
 
 }  // namespace
@@ -141,17 +136,20 @@ struct InsertRun {
     const PtrList<Record>* list;
     int32_t first;
     bool progress;  // the labels' "SerializePoi" lines
+    bool interrupted;
     int32_t written;
     uint8_t buffer[kBlobBufferSize];
 };
 
 template <typename Record>
-int SupplyRecord(void* user, int32_t index, NewRow* row)
+bool SupplyRecord(void* user, int32_t index, NewRow* row)
 {
     InsertRun<Record>* run = static_cast<InsertRun<Record>*>(user);
     // Between two rows no statement runs for the library to stop.
-    if (Interrupted())
-        return kInterrupted;
+    if (Interrupted()) {
+        run->interrupted = true;
+        return false;
+    }
     int32_t i = run->first + index;
     if (run->progress && i != 0 && i % 1000 == 0)
         std::printf("SerializePoi(%d/%d)\n", i, run->list->Count());
@@ -164,17 +162,18 @@ int SupplyRecord(void* user, int32_t index, NewRow* row)
     row->data = run->buffer;
     row->dataLength = length;
     row->newRowId = &record->rowId;
-    return 0;
+    return true;
 }
 
 // Every record in list order: runs of new ones in bulk, the others (rows to
 // update or delete) one by one.
 template <typename Record>
-int SerializeList(const PtrList<Record>& list, const char* table, bool progress, int (*serializeOne)(Record*))
+DbResult SerializeList(const PtrList<Record>& list, const char* table, bool progress, int (*serializeOne)(Record*))
 {
     InsertRun<Record> run;
     run.list = &list;
     run.progress = progress;
+    run.interrupted = false;
     run.written = kBlobBufferSize;
     int32_t count = list.Count();
     for (int32_t i = 0; i < count;) {
@@ -184,6 +183,8 @@ int SerializeList(const PtrList<Record>& list, const char* table, bool progress,
                 ++end;
             run.first = i;
             int code = database.InsertRows(table, end - i, SupplyRecord<Record>, &run);
+            if (run.interrupted)
+                return StopReason::Interrupted;
             if (code != 0)
                 return code;
             i = end;
@@ -192,32 +193,32 @@ int SerializeList(const PtrList<Record>& list, const char* table, bool progress,
         if (progress && i != 0 && i % 1000 == 0)
             std::printf("SerializePoi(%d/%d)\n", i, count);
         if (Interrupted())
-            return kInterrupted;
+            return StopReason::Interrupted;
         int code = serializeOne(list.At(i));
         if (code != 0)
             return code;
         ++i;
     }
-    return 0;
+    return DbResult();
 }
 
 }  // namespace
 
-int SerializeAllGroups()
+DbResult SerializeAllGroups()
 {
     return SerializeList(groupList, GroupTable(), false, SerializeGroup);
 }
 
-int SerializeAllPois()
+DbResult SerializeAllPois()
 {
     return SerializeList(labelList, LabelTable(), true, SerializePoi);
 }
 
-int WritePoiTables()
+bool WritePoiTables()
 {
-    int code = RebuildPoiTables();
-    if (code == 0)
-        return 1;
+    DbResult result = RebuildPoiTables();
+    if (result.Ok())
+        return true;
     // After an I/O error in the middle of writing (the file could not grow),
     // the library leaves pages of the new content in igo.db and restores the
     // old ones from the journal only when the file is next read. Read it now,
@@ -228,6 +229,6 @@ int WritePoiTables()
     if (Interrupted())
         ReportInterruption("igo.db");
     else
-        ReportDatabaseError(code, "; igo.db was not changed");
-    return 0;
+        ReportDatabaseError(result, "; igo.db was not changed");
+    return false;
 }
