@@ -114,27 +114,16 @@ int SerializePoi(PoiLabel* label)
 
 namespace {
 
-bool IsNew(const PoiGroup* group)
-{
-    return (group->flags & kDeleteFlag) == 0 && group->rowId == 0;
-}
-
-bool IsNew(const PoiLabel* label)
-{
-    return (label->flags & kDeleteFlag) == 0 && label->rowId == 0;
-}
-
 int32_t LabelF1(const PoiGroup*) { return 0; }
 int32_t LabelF1(const PoiLabel* label) { return label->groupIndex; }
 
-// A run of new records of one list, inserted through one statement: a
-// statement prepared per row would be most of a large encode's time. The
-// buffer is all zeros before each WriteTo, as a cleared one would be, since
-// WriteTo leaves the fill bytes as it finds them.
+// The records of one list, inserted through one statement: a statement
+// prepared per row would be most of a large encode's time. The buffer is all
+// zeros before each WriteTo, as a cleared one would be, since WriteTo leaves
+// the fill bytes as it finds them.
 template <typename Record>
 struct InsertRun {
     const PtrList<Record>* list;
-    int32_t first;
     bool progress;  // the labels' "SerializePoi" lines
     bool interrupted;
     int32_t written;
@@ -142,7 +131,7 @@ struct InsertRun {
 };
 
 template <typename Record>
-bool SupplyRecord(void* user, int32_t index, NewRow* row)
+bool SupplyRecord(void* user, int32_t i, NewRow* row)
 {
     InsertRun<Record>* run = static_cast<InsertRun<Record>*>(user);
     // Between two rows no statement runs for the library to stop.
@@ -150,7 +139,6 @@ bool SupplyRecord(void* user, int32_t index, NewRow* row)
         run->interrupted = true;
         return false;
     }
-    int32_t i = run->first + index;
     if (run->progress && i != 0 && i % 1000 == 0)
         std::printf("SerializePoi(%d/%d)\n", i, run->list->Count());
     Record* record = run->list->At(i);
@@ -165,53 +153,37 @@ bool SupplyRecord(void* user, int32_t index, NewRow* row)
     return true;
 }
 
-// Every record in list order: runs of new ones in bulk, the others (rows to
-// update or delete) one by one.
+// Every record in list order, each as a new row. The lists that are written
+// are the encode's, whose records have no row yet and no delete flag; a
+// record that has a row would be inserted once more (SerializeGroup and
+// SerializePoi write such a record as its flags and row ask).
 template <typename Record>
-DbResult SerializeList(const PtrList<Record>& list, const char* table, bool progress, int (*serializeOne)(Record*))
+DbResult SerializeList(const PtrList<Record>& list, const char* table, bool progress)
 {
+    int32_t count = list.Count();
+    if (count == 0)
+        return DbResult();
     InsertRun<Record> run;
     run.list = &list;
     run.progress = progress;
     run.interrupted = false;
     run.written = kBlobBufferSize;
-    int32_t count = list.Count();
-    for (int32_t i = 0; i < count;) {
-        if (IsNew(list.At(i))) {
-            int32_t end = i + 1;
-            while (end < count && IsNew(list.At(end)))
-                ++end;
-            run.first = i;
-            int code = database.InsertRows(table, end - i, SupplyRecord<Record>, &run);
-            if (run.interrupted)
-                return StopReason::Interrupted;
-            if (code != 0)
-                return code;
-            i = end;
-            continue;
-        }
-        if (progress && i != 0 && i % 1000 == 0)
-            std::printf("SerializePoi(%d/%d)\n", i, count);
-        if (Interrupted())
-            return StopReason::Interrupted;
-        int code = serializeOne(list.At(i));
-        if (code != 0)
-            return code;
-        ++i;
-    }
-    return DbResult();
+    int code = database.InsertRows(table, count, SupplyRecord<Record>, &run);
+    if (run.interrupted)
+        return StopReason::Interrupted;
+    return code;
 }
 
 }  // namespace
 
 DbResult SerializeAllGroups()
 {
-    return SerializeList(groupList, GroupTable(), false, SerializeGroup);
+    return SerializeList(groupList, GroupTable(), false);
 }
 
 DbResult SerializeAllPois()
 {
-    return SerializeList(labelList, LabelTable(), true, SerializePoi);
+    return SerializeList(labelList, LabelTable(), true);
 }
 
 bool WritePoiTables()

@@ -14,7 +14,9 @@ class PoiLabel;
 int SerializeGroup(PoiGroup* group);
 int SerializePoi(PoiLabel* label);
 
-// Every record of the list in order; SerializeAllPois prints a progress line
+// Every record of the list in order, each inserted as a new row, its ROWID
+// kept in rowId: the lists hold records that have no row yet and no delete
+// flag, as the encode builds them. SerializeAllPois prints a progress line
 // every 1000 labels. Neither opens a transaction: the caller's one holds them.
 // Success, the database's first failure, or StopReason::Interrupted.
 DbResult SerializeAllGroups();
