@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "db/database_error.h"
+#include "db/table_rows.h"
+#include "db/transaction.h"
 #include "file_names.h"
 #include "gpx/utc_time.h"
 #include "interruption.h"
 #include "output_file.h"
 #include "process_objects.h"
-#include "db/table_rows.h"
 #include "text/decimal_degrees.h"
 
 namespace {
@@ -93,11 +94,11 @@ int WriteTracks(OutputFile& file, const PtrList<RowInfo>& rows)
     return 0;
 }
 
-// Ends the export after an interruption.
+// Ends the export after an interruption; the caller's transaction is rolled
+// back as it returns.
 int ReportInterrupted(OutputFile& file)
 {
     file.Discard();
-    database.Rollback();
     ReportInterruption("igo.gpx");
     return 0;
 }
@@ -107,8 +108,10 @@ int ReportInterrupted(OutputFile& file)
 int ExportTracks()
 {
     // One read transaction: the rows selected are still there when their
-    // DATA is read, even if the navigation software writes meanwhile.
-    int code = database.BeginTransaction();
+    // DATA is read, even if the navigation software writes meanwhile. The
+    // transaction is rolled back on every way out but a commit.
+    Transaction transaction(database);
+    int code = transaction.Begin();
     if (code != 0) {
         ReportDatabaseError(code);
         return 0;
@@ -119,12 +122,10 @@ int ExportTracks()
     if (Interrupted())
         return ReportInterrupted(file);
     if (!selected.Ok()) {
-        database.Rollback();
         ReportDatabaseError(selected);
         return 0;
     }
     if (!file.Open(ResolveFileName("igo.gpx"))) {
-        database.Rollback();
         std::printf("Unable to write igo.gpx\n");
         return 0;
     }
@@ -133,9 +134,7 @@ int ExportTracks()
     if (Interrupted())
         return ReportInterrupted(file);
     if (code == 0)
-        code = database.Commit();
-    else
-        database.Rollback();
+        code = transaction.Commit();
     if (code != 0) {
         file.Discard();
         ReportDatabaseError(code);

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "db/database_error.h"
+#include "db/table_rows.h"
+#include "db/transaction.h"
 #include "interruption.h"
 #include "process_objects.h"
 #include "records/poi_group.h"
 #include "records/poi_label.h"
-#include "db/table_rows.h"
-#include "db/transaction.h"
 
 namespace {
 
