@@ -8,12 +8,12 @@ int Transaction::Begin()
     // statement but keeps the failure's text, which a read of the schema
     // before the report would replace.
     armed = true;
-    return database.BeginTransaction();
+    return target.BeginTransaction();
 }
 
 int Transaction::Commit()
 {
-    int code = database.Commit();
+    int code = target.Commit();
     if (code == 0)
         armed = false;
     return code;
@@ -26,5 +26,5 @@ void Transaction::Rollback()
     armed = false;
     // The library may already have rolled back (a full disk does);
     // RecordDatabase::Rollback then does nothing.
-    database.Rollback();
+    target.Rollback();
 }

@@ -9,7 +9,7 @@ class RecordDatabase;
 // failure's text for the report (RecordDatabase::Rollback).
 class Transaction {
 public:
-    explicit Transaction(RecordDatabase& database) : database(database), armed(false) {}
+    explicit Transaction(RecordDatabase& db) : target(db), armed(false) {}
     ~Transaction() { Rollback(); }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -24,7 +24,7 @@ public:
     void Rollback();
 
 private:
-    RecordDatabase& database;
+    RecordDatabase& target;
     bool armed;
 };
 
