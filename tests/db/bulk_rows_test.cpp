@@ -18,17 +18,17 @@ struct Seen {
     std::vector<uint8_t> data;
 };
 
-int Collect(void* user, int64_t rowId, const uint8_t* data, int32_t length)
+bool Collect(void* user, int64_t rowId, const uint8_t* data, int32_t length)
 {
     auto* seen = static_cast<std::vector<Seen>*>(user);
     seen->push_back({rowId, data == nullptr, std::vector<uint8_t>(data, data + (data != nullptr ? length : 0))});
-    return 0;
+    return true;
 }
 
-int StopAtSecond(void* user, int64_t rowId, const uint8_t* data, int32_t length)
+bool StopAtSecond(void* user, int64_t rowId, const uint8_t* data, int32_t length)
 {
     Collect(user, rowId, data, length);
-    return static_cast<std::vector<Seen>*>(user)->size() == 2 ? 42 : 0;
+    return static_cast<std::vector<Seen>*>(user)->size() != 2;
 }
 
 struct Source {
@@ -37,14 +37,14 @@ struct Source {
     int32_t failAt = -1;
 };
 
-int Supply(void* user, int32_t index, NewRow* row)
+bool Supply(void* user, int32_t index, NewRow* row)
 {
     Source* source = static_cast<Source*>(user);
     if (index == source->failAt)
-        return 77;
+        return false;
     *row = source->rows[static_cast<size_t>(index)];
     row->newRowId = &source->rowIds[static_cast<size_t>(index)];
-    return 0;
+    return true;
 }
 
 // Every column of every row, with its storage class, as one text per row.
@@ -105,12 +105,12 @@ TEST_F(BulkRowsTest, ReadAllDataGivesEachRowWhatReadDataGives)
     }
 }
 
-TEST_F(BulkRowsTest, ReadAllDataStopsWithTheCallbacksResultAndReportsMissingTables)
+TEST_F(BulkRowsTest, ReadAllDataStopsWhereTheCallbackSaysAndReportsMissingTables)
 {
     for (int i = 0; i < 4; ++i)
         ASSERT_EQ(db.InsertRow(kTable, i, 0, nullptr, 0, bytes, 5, nullptr), 0);
     std::vector<Seen> seen;
-    EXPECT_EQ(db.ReadAllData(kTable, StopAtSecond, &seen), 42);
+    EXPECT_EQ(db.ReadAllData(kTable, StopAtSecond, &seen), SQLITE_ABORT);
     EXPECT_EQ(seen.size(), 2u);
     seen.clear();
     EXPECT_EQ(db.ReadAllData("TRACKS_V1", Collect, &seen), SQLITE_ERROR);
@@ -151,7 +151,7 @@ TEST_F(BulkRowsTest, InsertRowsStopsAtTheFirstFailure)
     source.rows.assign(5, NewRow{1, 2, nullptr, 0, bytes, 5, nullptr});
     source.rowIds.assign(5, 0);
     source.failAt = 2;
-    EXPECT_EQ(db.InsertRows(kTable, 5, Supply, &source), 77);
+    EXPECT_EQ(db.InsertRows(kTable, 5, Supply, &source), SQLITE_ABORT);
     EXPECT_EQ(Dump(db, kTable).size(), 2u);
 
     // A failing step returns its code, as InsertRow's does.

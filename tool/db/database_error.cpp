@@ -29,21 +29,37 @@ const char* CauseOf(int extendedCode)
     }
 }
 
+// The tool's own reasons are reported in the words and with the number of
+// the SQLite code that they stand nearest to, as users and the front end
+// have always seen them.
+int ReportedCode(const DbResult& result)
+{
+    switch (result.Reason()) {
+    case StopReason::OutOfMemory: return SQLITE_NOMEM;
+    case StopReason::Interrupted: return SQLITE_INTERRUPT;
+    case StopReason::DamagedSchema: return SQLITE_CORRUPT;
+    case StopReason::None:
+    case StopReason::NotATable: break;
+    }
+    return result.SqliteCode();
+}
+
 }  // namespace
 
-int NotATable(const char* table, const char* kind)
+DbResult NotATable(const char* table, const char* kind)
 {
     std::snprintf(notATableName, sizeof notATableName, "%s", table);
     std::snprintf(notATableKind, sizeof notATableKind, "%s", kind);
-    return kNotATable;
+    return StopReason::NotATable;
 }
 
-void ReportDatabaseError(int code, const char* suffix)
+void ReportDatabaseError(DbResult result, const char* suffix)
 {
-    if (code == kNotATable) {
+    if (result.Reason() == StopReason::NotATable) {
         std::printf(NotATableMessage, notATableName, notATableKind[0] == 'i' ? "n" : "", notATableKind, suffix);
         return;
     }
+    int code = ReportedCode(result);
     int extendedCode = code;
     const char* text = database.FailureText(code, &extendedCode);
     std::printf(DatabaseErrorMessage, text, CauseOf(extendedCode), code, suffix);

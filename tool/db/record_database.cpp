@@ -6,11 +6,35 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 const char* const tableNames[3] = {"WPOIGLOUP_V1", "WPOILABEL_V1", "TRACKS_V1"};
 
 namespace {
+
+// A prepared statement, finalized when it goes out of scope, so that no
+// statement is left open between operations on any path. Finalize gives the
+// result of finalizing, where the operation reports it.
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// SQLite's result of preparing text; statement holds the statement, null
+// when preparing failed (or the text holds none).
+int Prepare(sqlite3* connection, const char* text, Statement* statement)
+{
+    sqlite3_stmt* prepared = nullptr;
+    int code = sqlite3_prepare_v2(connection, text, -1, &prepared, nullptr);
+    statement->reset(prepared);
+    return code;
+}
+
+int Finalize(Statement& statement)
+{
+    return sqlite3_finalize(statement.release());
+}
 
 // Formats a statement into a fixed buffer. A statement that would not fit is
 // never run: the caller returns SQLITE_TOOBIG instead of a cut statement.
@@ -110,14 +134,12 @@ int RecordDatabase::Close()
 
 int RecordDatabase::Execute(const char* statementText)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection, statementText, -1, &statement, nullptr) != 0) {
-        sqlite3_finalize(statement);
+    Statement statement;
+    if (Prepare(connection, statementText, &statement) != 0)
         return sqlite3_errcode(connection);
+    while (sqlite3_step(statement.get()) == SQLITE_ROW) {
     }
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-    }
-    return sqlite3_finalize(statement);
+    return Finalize(statement);
 }
 
 int RecordDatabase::CreateTable(const char* table)
@@ -169,26 +191,20 @@ int RecordDatabase::InsertRow(const char* table, int32_t f1, int32_t f2, const u
     if (!FormatStatement(text, sizeof text, "insert into %s (F1, F2, HDR, DATA) values (%d, %d,?,?)", table, f1,
                          f2))
         return SQLITE_TOOBIG;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection, text, -1, &statement, nullptr) != 0) {
-        sqlite3_finalize(statement);
+    Statement statement;
+    if (Prepare(connection, text, &statement) != 0)
         return sqlite3_errcode(connection);
-    }
-    int result = BindBlob(statement, 1, hdr, hdrLength);
+    int result = BindBlob(statement.get(), 1, hdr, hdrLength);
     if (result == 0)
-        result = BindBlob(statement, 2, data, dataLength);
-    if (result != 0) {
-        sqlite3_finalize(statement);
+        result = BindBlob(statement.get(), 2, data, dataLength);
+    if (result != 0)
         return result;
-    }
-    result = sqlite3_step(statement);
-    if (result != SQLITE_DONE) {
-        sqlite3_finalize(statement);
+    result = sqlite3_step(statement.get());
+    if (result != SQLITE_DONE)
         return result;
-    }
     if (newRowId != nullptr)
         *newRowId = sqlite3_last_insert_rowid(connection);
-    return sqlite3_finalize(statement);
+    return Finalize(statement);
 }
 
 int RecordDatabase::InsertRows(const char* table, int32_t count, RowSource source, void* user)
@@ -196,36 +212,32 @@ int RecordDatabase::InsertRows(const char* table, int32_t count, RowSource sourc
     char text[260];
     if (!FormatStatement(text, sizeof text, "insert into %s (F1, F2, HDR, DATA) values (?,?,?,?)", table))
         return SQLITE_TOOBIG;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection, text, -1, &statement, nullptr) != 0) {
-        sqlite3_finalize(statement);
+    Statement statement;
+    if (Prepare(connection, text, &statement) != 0)
         return sqlite3_errcode(connection);
-    }
     for (int32_t i = 0; i < count; ++i) {
         NewRow row;
-        int result = source(user, i, &row);
+        if (!source(user, i, &row))
+            return SQLITE_ABORT;
+        int result = sqlite3_bind_int(statement.get(), 1, row.f1);
         if (result == 0)
-            result = sqlite3_bind_int(statement, 1, row.f1);
+            result = sqlite3_bind_int(statement.get(), 2, row.f2);
         if (result == 0)
-            result = sqlite3_bind_int(statement, 2, row.f2);
+            result = BindBlob(statement.get(), 3, row.hdr, row.hdrLength);
         if (result == 0)
-            result = BindBlob(statement, 3, row.hdr, row.hdrLength);
-        if (result == 0)
-            result = BindBlob(statement, 4, row.data, row.dataLength);
+            result = BindBlob(statement.get(), 4, row.data, row.dataLength);
         if (result == 0) {
-            result = sqlite3_step(statement);
+            result = sqlite3_step(statement.get());
             if (result == SQLITE_DONE)
                 result = 0;
         }
-        if (result != 0) {
-            sqlite3_finalize(statement);
+        if (result != 0)
             return result;
-        }
         if (row.newRowId != nullptr)
             *row.newRowId = sqlite3_last_insert_rowid(connection);
-        sqlite3_reset(statement);
+        sqlite3_reset(statement.get());
     }
-    return sqlite3_finalize(statement);
+    return Finalize(statement);
 }
 
 namespace {
@@ -245,20 +257,16 @@ struct BlobArgument {
 
 int RunUpdate(sqlite3* connection, const char* text, const BlobArgument* blobs, int blobCount)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection, text, -1, &statement, nullptr) != 0) {
-        sqlite3_finalize(statement);
+    Statement statement;
+    if (Prepare(connection, text, &statement) != 0)
         return sqlite3_errcode(connection);
-    }
     for (int i = 0; i < blobCount; ++i) {
-        int result = BindUpdateBlob(statement, i + 1, blobs[i].bytes, blobs[i].length);
-        if (result != 0) {
-            sqlite3_finalize(statement);
+        int result = BindUpdateBlob(statement.get(), i + 1, blobs[i].bytes, blobs[i].length);
+        if (result != 0)
             return result;
-        }
     }
-    int result = sqlite3_step(statement);
-    int finalized = sqlite3_finalize(statement);
+    int result = sqlite3_step(statement.get());
+    int finalized = Finalize(statement);
     if (result != SQLITE_DONE)
         return finalized != 0 ? finalized : result;
     return 0;
@@ -329,29 +337,24 @@ int PassRowData(void* user, sqlite3_stmt* statement)
     // The blob pointer first, then the length of those same bytes.
     const uint8_t* data = static_cast<const uint8_t*>(sqlite3_column_blob(statement, 1));
     int32_t length = sqlite3_column_bytes(statement, 1);
-    return pass->callback(pass->user, sqlite3_column_int64(statement, 0), data, length);
+    return pass->callback(pass->user, sqlite3_column_int64(statement, 0), data, length) ? 0 : SQLITE_ABORT;
 }
 
 int ReadOneBlob(sqlite3* connection, const char* text, int dataColumn, uint8_t** data, int32_t* length,
                 int64_t* rowId)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection, text, -1, &statement, nullptr) != 0) {
-        sqlite3_finalize(statement);
+    Statement statement;
+    if (Prepare(connection, text, &statement) != 0)
         return sqlite3_errcode(connection);
-    }
-    int result = sqlite3_step(statement);
+    int result = sqlite3_step(statement.get());
     if (result != SQLITE_ROW) {
-        int finalized = sqlite3_finalize(statement);
+        int finalized = Finalize(statement);
         return result == SQLITE_DONE || finalized == 0 ? result : finalized;
     }
     if (rowId != nullptr)
-        *rowId = sqlite3_column_int64(statement, 0);
-    if (!CopyBlobColumn(statement, dataColumn, data, length)) {
-        sqlite3_finalize(statement);
+        *rowId = sqlite3_column_int64(statement.get(), 0);
+    if (!CopyBlobColumn(statement.get(), dataColumn, data, length))
         return SQLITE_NOMEM;
-    }
-    sqlite3_finalize(statement);
     return 0;
 }
 
@@ -384,23 +387,21 @@ int RecordDatabase::SelectByKey1(const char* table, int32_t key, uint8_t** data,
 
 int RecordDatabase::ForEachRow(const char* statementText, RowCallback callback, void* user)
 {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(connection, statementText, -1, &statement, nullptr);
+    Statement statement;
+    Prepare(connection, statementText, &statement);
     int code = sqlite3_errcode(connection);
-    if (code != 0 || statement == nullptr) {
-        sqlite3_finalize(statement);
+    if (code != 0 || statement == nullptr)
         return code != 0 ? code : SQLITE_MISUSE;
-    }
     int result;
     for (;;) {
-        result = sqlite3_step(statement);
+        result = sqlite3_step(statement.get());
         if (result != SQLITE_ROW)
             break;
-        result = callback(user, statement);
+        result = callback(user, statement.get());
         if (result != 0)
             break;
     }
-    int finalized = sqlite3_finalize(statement);
+    int finalized = Finalize(statement);
     if (result == SQLITE_DONE)
         return 0;
     // A failing step reports its generic code; finalize gives the specific one.
@@ -497,57 +498,59 @@ int RecordDatabase::ListTables(PtrList<char>* list)
     return 0;
 }
 
-int RecordDatabase::TableExists(const char* table)
+int RecordDatabase::FindTable(const char* table, bool* present)
 {
     PtrList<char> names;
-    ListTables(&names);
-    return names.FindNoCase(table) != nullptr ? 1 : 0;
+    int code = ListTables(&names);
+    *present = names.FindNoCase(table) != nullptr;
+    return code;
+}
+
+int RecordDatabase::TableExists(const char* table)
+{
+    bool present = false;
+    FindTable(table, &present);
+    return present ? 1 : 0;
 }
 
 int RecordDatabase::NonTableKind(const char* name, char* kind, size_t capacity)
 {
     if (capacity > 0)
         kind[0] = '\0';
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection,
-                           "select type from sqlite_master where name=? collate nocase and type in ('view','index')",
-                           -1, &statement, nullptr) != 0) {
-        sqlite3_finalize(statement);
+    Statement statement;
+    if (Prepare(connection, "select type from sqlite_master where name=? collate nocase and type in ('view','index')",
+                &statement) != 0)
         return sqlite3_errcode(connection);
-    }
-    int result = sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC);
+    int result = sqlite3_bind_text(statement.get(), 1, name, -1, SQLITE_STATIC);
     if (result == 0) {
-        result = sqlite3_step(statement);
+        result = sqlite3_step(statement.get());
         if (result == SQLITE_ROW) {
-            const unsigned char* type = sqlite3_column_text(statement, 0);
+            const unsigned char* type = sqlite3_column_text(statement.get(), 0);
             std::snprintf(kind, capacity, "%s", type != nullptr ? reinterpret_cast<const char*>(type) : "");
             result = 0;
         } else if (result == SQLITE_DONE) {
             result = 0;
         }
     }
-    int finalized = sqlite3_finalize(statement);
+    int finalized = Finalize(statement);
     return result != 0 ? (finalized != 0 ? finalized : result) : 0;
 }
 
 int RecordDatabase::SchemaEntryCount(const char* name, int32_t* count)
 {
     *count = 0;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection, "select count(*) from sqlite_master where name=? collate nocase", -1,
-                           &statement, nullptr) != 0) {
-        sqlite3_finalize(statement);
+    Statement statement;
+    if (Prepare(connection, "select count(*) from sqlite_master where name=? collate nocase", &statement) != 0)
         return sqlite3_errcode(connection);
-    }
-    int result = sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC);
+    int result = sqlite3_bind_text(statement.get(), 1, name, -1, SQLITE_STATIC);
     if (result == 0) {
-        result = sqlite3_step(statement);
+        result = sqlite3_step(statement.get());
         if (result == SQLITE_ROW) {
-            *count = sqlite3_column_int(statement, 0);
+            *count = sqlite3_column_int(statement.get(), 0);
             result = 0;
         }
     }
-    int finalized = sqlite3_finalize(statement);
+    int finalized = Finalize(statement);
     return result != 0 ? (finalized != 0 ? finalized : result) : 0;
 }
 

@@ -42,9 +42,10 @@ enum ConditionOp {
 typedef int (*RowCallback)(void* user, sqlite3_stmt* statement);
 
 // Called by ReadAllData for each row with its ROWID and its DATA, which are
-// lent for the duration of the call only (null with length 0 for NULL). 0 goes
-// on, nonzero stops the pass and becomes its result.
-typedef int (*DataCallback)(void* user, int64_t rowId, const uint8_t* data, int32_t length);
+// lent for the duration of the call only (null with length 0 for NULL). True
+// goes on; false stops the pass, which then returns SQLITE_ABORT (as
+// sqlite3_exec does for its callback): why it stopped is the caller's to keep.
+typedef bool (*DataCallback)(void* user, int64_t rowId, const uint8_t* data, int32_t length);
 
 // One row for InsertRows: what InsertRow takes, and where to store the
 // ROWID the library assigns (may be null).
@@ -59,9 +60,10 @@ struct NewRow {
 };
 
 // Called by InsertRows for row number index (0 to count - 1) to fill row; its
-// blobs must stay valid until the next call or the end of InsertRows. 0 goes
-// on, nonzero stops the insert and becomes its result.
-typedef int (*RowSource)(void* user, int32_t index, NewRow* row);
+// blobs must stay valid until the next call or the end of InsertRows. True
+// goes on; false stops the insert before that row, and InsertRows returns
+// SQLITE_ABORT.
+typedef bool (*RowSource)(void* user, int32_t index, NewRow* row);
 
 // The tables of iGO.db that the tool uses, in this order.
 enum TableIndex { PoiGroupTable = 0, PoiLabelTable = 1, TrackTable = 2 };
@@ -99,7 +101,8 @@ public:
     // count rows, each as InsertRow would insert it, through one statement
     // prepared once for all the rows of the call and finalized before it
     // returns: "insert into %s (F1, F2, HDR, DATA) values (?,?,?,?)", F1 and
-    // F2 bound. Stops at the first failure with its result code.
+    // F2 bound. Stops at the first failure with its result code, or with
+    // SQLITE_ABORT when the source stops it.
     int InsertRows(const char* table, int32_t count, RowSource source, void* user);
     int UpdateRow(const char* table, int64_t rowId, int32_t f1, int32_t f2, const uint8_t* hdr,
                   int32_t hdrLength, const uint8_t* data, int32_t dataLength);
@@ -116,7 +119,8 @@ public:
     // that SelectRows without conditions lists, each with what ReadData would
     // give for it, without a statement per row or a copy of each blob. Runs
     // "select ROWID, DATA from %s", prepared once for all the rows of the
-    // call and finalized before it returns. Result as ForEachRow.
+    // call and finalized before it returns. Result as ForEachRow, and
+    // SQLITE_ABORT when the callback stopped the pass.
     int ReadAllData(const char* table, DataCallback callback, void* user);
 
     int SelectRows(const char* table, PtrList<RowInfo>* list, int f1Op, int32_t f1First, int32_t f1Second,
@@ -128,6 +132,14 @@ public:
     static void FormatCondition(char* output, int field, int op, int32_t first, int32_t second);
 
     int ListTables(PtrList<char>* list);
+    // Whether the names that ListTables lists hold the table, ASCII letters
+    // compared without regard to case, into *present: 0, or the listing's
+    // result code (present then tells only what was listed before the
+    // failure). The one test of a table's presence, under TableExists and
+    // db/table_rows.h.
+    int FindTable(const char* table, bool* present);
+    // 1 when FindTable finds the table, else 0; the listing's result is not
+    // looked at.
     int TableExists(const char* table);
     // The kind ("view", "index") of a schema object that has the name, ASCII
     // letters compared without regard to case, and that is no table: these

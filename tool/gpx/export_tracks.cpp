@@ -4,14 +4,15 @@
 #include <cstring>
 
 #include "db/database_error.h"
-#include "platform/file_names.h"
+#include "db/table_rows.h"
+#include "db/transaction.h"
 #include "gpx/utc_time.h"
 #include "messages.h"
-#include "platform/interruption.h"
 #include "output_file.h"
+#include "platform/file_names.h"
+#include "platform/interruption.h"
 #include "process_objects.h"
 #include "records/little_endian.h"
-#include "table_rows.h"
 #include "text/decimal_degrees.h"
 
 namespace {
@@ -93,11 +94,11 @@ int WriteTracks(OutputFile& file, const PtrList<RowInfo>& rows)
     return 0;
 }
 
-// Ends the export after an interruption.
+// Ends the export after an interruption; the caller's transaction is rolled
+// back as it returns.
 bool ReportInterrupted(OutputFile& file)
 {
     file.Discard();
-    database.Rollback();
     ReportInterruption("igo.gpx");
     return false;
 }
@@ -107,24 +108,24 @@ bool ReportInterrupted(OutputFile& file)
 bool ExportTracks()
 {
     // One read transaction: the rows selected are still there when their
-    // DATA is read, even if the navigation software writes meanwhile.
-    int code = database.BeginTransaction();
+    // DATA is read, even if the navigation software writes meanwhile. The
+    // transaction is rolled back on every way out but a commit.
+    Transaction transaction(database);
+    int code = transaction.Begin();
     if (code != 0) {
         ReportDatabaseError(code);
         return false;
     }
     PtrList<RowInfo> rows;
-    code = SelectAllRows(tableNames[TrackTable], &rows);
+    DbResult selected = SelectAllRows(tableNames[TrackTable], &rows);
     OutputFile file;
     if (Interrupted())
         return ReportInterrupted(file);
-    if (code != 0) {
-        database.Rollback();
-        ReportDatabaseError(code);
+    if (!selected.Ok()) {
+        ReportDatabaseError(selected);
         return false;
     }
     if (!file.Open(ResolveFileName("igo.gpx"))) {
-        database.Rollback();
         std::printf(GpxWriteFailedMessage);
         return false;
     }
@@ -133,9 +134,7 @@ bool ExportTracks()
     if (Interrupted())
         return ReportInterrupted(file);
     if (code == 0)
-        code = database.Commit();
-    else
-        database.Rollback();
+        code = transaction.Commit();
     if (code != 0) {
         file.Discard();
         ReportDatabaseError(code);

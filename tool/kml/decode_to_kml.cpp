@@ -3,23 +3,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "db/database_error.h"
 #include "messages.h"
 #include "platform/file_names.h"
 #include "platform/interruption.h"
 #include "output_file.h"
+#include "poi_tables/labels_by_group.h"
+#include "poi_tables/load_poi_tables.h"
 #include "process_objects.h"
-#include "records/record_flags.h"
-#include "table_rows.h"
 #include "text/decimal_degrees.h"
 #include "text/text_conversion.h"
 
 namespace {
-
-// SQLITE_NOMEM, kept out of the header like the rest of the library.
-const int kOutOfMemory = 7;
 
 // Texts of up to this many units are converted on the stack; a stored text
 // has at most 255.
@@ -138,172 +134,40 @@ void WritePlacemark(OutputFile& file, const PoiLabel* label, uint64_t& replaced)
     file.Write(line, length);
 }
 
-// The positions in labelList of each group's labels, in list order: walking
-// the whole list once per group would take groups times labels steps.
-class LabelsByGroup {
-public:
-    LabelsByGroup() : first(nullptr), order(nullptr) {}
-    ~LabelsByGroup()
-    {
-        delete[] first;
-        delete[] order;
-    }
-    LabelsByGroup(const LabelsByGroup&) = delete;
-    LabelsByGroup& operator=(const LabelsByGroup&) = delete;
-
-    // False when memory for the index cannot be had.
-    bool Build()
-    {
-        int32_t groups = groupList.Count();
-        int32_t labels = labelList.Count();
-        first = new (std::nothrow) int32_t[static_cast<size_t>(groups) + 1]();
-        order = new (std::nothrow) int32_t[labels > 0 ? static_cast<size_t>(labels) : 1];
-        if (first == nullptr || order == nullptr)
-            return false;
-        for (int32_t k = 0; k < labels; ++k) {
-            int32_t group = labelList.At(k)->groupIndex;
-            if (group >= 0 && group < groups)
-                ++first[group + 1];
-        }
-        for (int32_t i = 0; i < groups; ++i)
-            first[i + 1] += first[i];
-        int32_t* next = new (std::nothrow) int32_t[groups > 0 ? static_cast<size_t>(groups) : 1];
-        if (next == nullptr)
-            return false;
-        for (int32_t i = 0; i < groups; ++i)
-            next[i] = first[i];
-        for (int32_t k = 0; k < labels; ++k) {
-            int32_t group = labelList.At(k)->groupIndex;
-            if (group >= 0 && group < groups)
-                order[next[group]++] = k;
-        }
-        delete[] next;
-        return true;
-    }
-
-    int32_t Begin(int32_t group) const { return first[group]; }
-    int32_t End(int32_t group) const { return first[group + 1]; }
-    int32_t At(int32_t position) const { return order[position]; }
-
-private:
-    int32_t* first;  // groups + 1 entries: where each group's run begins in order
-    int32_t* order;
-};
-
 // The front end cuts this file at its first line that begins with "</Fold",
 // which must be the outer folder's closing line: every group folder's lines
 // are indented. Returns the number of characters written as U+FFFD.
-uint64_t WriteKml(OutputFile& file)
+uint64_t WriteKml(OutputFile& file, const LabelsByGroup& byGroup)
 {
     uint64_t replaced = 0;
     file.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<kml xmlns=\"http://earth.google.com/kml/2.0\">\n"
                "<Folder>\n"
                "<name>iGO POI</name>\n");
-    LabelsByGroup byGroup;
-    bool indexed = byGroup.Build();
     for (int32_t i = 0; i < groupList.Count() && !Interrupted(); ++i) {
         file.Write("  <Folder>\n    <name>");
         WriteText(file, groupList.At(i)->name, replaced);
         file.Write("</name>\n");
-        if (indexed) {
-            for (int32_t k = byGroup.Begin(i); k < byGroup.End(i) && !Interrupted(); ++k)
-                WritePlacemark(file, labelList.At(byGroup.At(k)), replaced);
-        } else {
-            for (int32_t k = 0; k < labelList.Count() && !Interrupted(); ++k)
-                if (labelList.At(k)->groupIndex == i)
-                    WritePlacemark(file, labelList.At(k), replaced);
-        }
+        for (int32_t k = byGroup.Begin(i); k < byGroup.End(i) && !Interrupted(); ++k)
+            WritePlacemark(file, labelList.At(byGroup.At(k)), replaced);
         file.Write("  </Folder>\n");
     }
     file.Write("</Folder>\n</kml>\n");
     return replaced;
 }
 
-// Both tables are read in one transaction, so that groups and labels come
-// from one state of the database (and the file is locked once, not per row).
-int LoadPoiTables()
-{
-    int code = database.BeginTransaction();
-    if (code != 0)
-        return code;
-    code = LoadGroups();
-    if (code == 0)
-        code = LoadLabels();
-    if (code != 0) {
-        database.Rollback();
-        return code;
-    }
-    return database.Commit();
-}
-
 }  // namespace
-
-namespace {
-
-int AddGroup(void*, int64_t rowId, const uint8_t* data, int32_t length)
-{
-    // A row without DATA still takes its place in the list, which is the
-    // index that labels refer to; it reads as a group of zeros.
-    PoiGroup* group = new (std::nothrow) PoiGroup;
-    if (group == nullptr)
-        return kOutOfMemory;
-    group->ReadFrom(data, length);
-    group->rowId = rowId;
-    if (groupList.Add(group) < 0) {
-        delete group;
-        return kOutOfMemory;
-    }
-    return 0;
-}
-
-int AddLabel(void*, int64_t rowId, const uint8_t* data, int32_t length)
-{
-    // No DATA, no point: nothing could place it.
-    if (length <= 0)
-        return 0;
-    PoiLabel* label = new (std::nothrow) PoiLabel;
-    if (label == nullptr)
-        return kOutOfMemory;
-    label->ReadFrom(data, length);
-    label->rowId = rowId;
-    // Labels of groups that were not loaded are left out, and so are
-    // labels with flag bit 2 or 4 (deleted). A negative group index passes,
-    // but no group folder will ever take it.
-    if (label->groupIndex >= groupList.Count() || (label->flags & kHiddenLabelFlags) != 0) {
-        delete label;
-        return 0;
-    }
-    if (labelList.Add(label) < 0) {
-        delete label;
-        return kOutOfMemory;
-    }
-    return 0;
-}
-
-}  // namespace
-
-// Each row's DATA comes in the same pass as the row itself: a lookup per row
-// would prepare a statement per row, most of a large decode's time.
-int LoadGroups()
-{
-    return ReadAllRowData(tableNames[PoiGroupTable], AddGroup, nullptr);
-}
-
-int LoadLabels()
-{
-    return ReadAllRowData(tableNames[PoiLabelTable], AddLabel, nullptr);
-}
 
 bool DecodeToKml()
 {
-    int code = LoadPoiTables();
+    LabelsByGroup byGroup;
+    DbResult loaded = LoadPoiTables(&byGroup);
     if (Interrupted()) {
         ReportInterruption("igo.kml");
         return false;
     }
-    if (code != 0) {
-        ReportDatabaseError(code);
+    if (!loaded.Ok()) {
+        ReportDatabaseError(loaded);
         return false;
     }
     OutputFile file;
@@ -312,7 +176,7 @@ bool DecodeToKml()
         return false;
     }
     // An interrupted write stops early; the file is then discarded.
-    uint64_t replaced = WriteKml(file);
+    uint64_t replaced = WriteKml(file, byGroup);
     if (Interrupted()) {
         file.Discard();
         ReportInterruption("igo.kml");

@@ -5,9 +5,4 @@
 // Returns true on success, false on failure (after printing its message).
 bool DecodeToKml();
 
-// Fill groupList / labelList from the open database. 0 on success, else the
-// database result code of the failure.
-int LoadGroups();
-int LoadLabels();
-
 #endif

@@ -12,8 +12,8 @@
 #include "platform/interruption.h"
 #include "platform/regular_file.h"
 #include "kml/kml_walk.h"
-#include "kml/serialize_records.h"
 #include "messages.h"
+#include "poi_tables/serialize_records.h"
 #include "process_objects.h"
 #include "xml/xml_document.h"
 

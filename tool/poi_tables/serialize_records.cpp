@@ -1,24 +1,20 @@
-#include "kml/serialize_records.h"
+#include "poi_tables/serialize_records.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "db/database_error.h"
+#include "db/table_rows.h"
+#include "db/transaction.h"
 #include "messages.h"
 #include "platform/interruption.h"
 #include "process_objects.h"
 #include "records/poi_group.h"
 #include "records/poi_label.h"
 #include "records/record_flags.h"
-#include "table_rows.h"
 
 namespace {
-
-// SQLITE_INTERRUPT, the result of a statement that an interruption stopped.
-const int kInterrupted = 9;
-// SQLITE_CORRUPT, for a schema that SQLite itself does not find damaged yet.
-const int kCorrupt = 11;
 
 // Every record's blob is far smaller (at most 1,068 bytes for a label).
 const int32_t kBlobBufferSize = 4096;
@@ -29,18 +25,18 @@ const char* LabelTable() { return tableNames[PoiLabelTable]; }
 // A missing table is no failure: a new igo.db has none. Every other result
 // counts, so that a locked or unreadable database, or a view in a table's
 // place, stops the rebuild.
-int DropPoiTables()
+DbResult DropPoiTables()
 {
     const char* const poiTables[2] = {GroupTable(), LabelTable()};
     for (const char* table : poiTables) {
         bool present = false;
-        int code = FindTable(table, &present);
-        if (code == 0 && present)
-            code = database.DropTable(table);
-        if (code != 0)
-            return code;
+        DbResult result = FindTable(table, &present);
+        if (result.Ok() && present)
+            result = database.DropTable(table);
+        if (!result.Ok())
+            return result;
     }
-    return 0;
+    return DbResult();
 }
 
 // A damaged schema entry can hide a table from the drop: SQLite removes the
@@ -49,7 +45,7 @@ int DropPoiTables()
 // of igo.db fails on the table named twice. Such a database is refused
 // before the commit, so that the encode does not report success over a file
 // that no longer opens.
-int CheckPoiTablesNamedOnce()
+DbResult CheckPoiTablesNamedOnce()
 {
     const char* const poiTables[2] = {GroupTable(), LabelTable()};
     for (const char* table : poiTables) {
@@ -58,32 +54,34 @@ int CheckPoiTablesNamedOnce()
         if (code != 0)
             return code;
         if (count != 1)
-            return kCorrupt;
+            return StopReason::DamagedSchema;
     }
-    return 0;
+    return DbResult();
 }
 
-int RebuildPoiTables()
+// On a failure the transaction is rolled back before this returns.
+DbResult RebuildPoiTables()
 {
-    int code = database.BeginTransaction();
-    if (code == 0)
-        code = DropPoiTables();
-    if (code == 0)
-        code = database.CreateTable(GroupTable());
-    if (code == 0)
-        code = database.CreateTable(LabelTable());
-    if (code == 0)
-        code = CheckPoiTablesNamedOnce();
-    if (code == 0)
-        code = SerializeAllGroups();
-    if (code == 0)
-        code = SerializeAllPois();
+    Transaction transaction(database);
+    DbResult result = transaction.Begin();
+    if (result.Ok())
+        result = DropPoiTables();
+    if (result.Ok())
+        result = database.CreateTable(GroupTable());
+    if (result.Ok())
+        result = database.CreateTable(LabelTable());
+    if (result.Ok())
+        result = CheckPoiTablesNamedOnce();
+    if (result.Ok())
+        result = SerializeAllGroups();
+    if (result.Ok())
+        result = SerializeAllPois();
     // An interruption that came between two statements stopped none of them.
-    if (code == 0 && Interrupted())
-        code = kInterrupted;
-    if (code == 0)
-        code = database.Commit();
-    return code;
+    if (result.Ok() && Interrupted())
+        result = StopReason::Interrupted;
+    if (result.Ok())
+        result = transaction.Commit();
+    return result;
 }
 
 }  // namespace
@@ -117,40 +115,31 @@ int SerializePoi(PoiLabel* label)
 
 namespace {
 
-bool IsNew(const PoiGroup* group)
-{
-    return (group->flags & kDeleteFlag) == 0 && group->rowId == 0;
-}
-
-bool IsNew(const PoiLabel* label)
-{
-    return (label->flags & kDeleteFlag) == 0 && label->rowId == 0;
-}
-
 int32_t LabelF1(const PoiGroup*) { return 0; }
 int32_t LabelF1(const PoiLabel* label) { return label->groupIndex; }
 
-// A run of new records of one list, inserted through one statement: a
-// statement prepared per row would be most of a large encode's time. The
-// buffer is all zeros before each WriteTo, as a cleared one would be, since
-// WriteTo leaves the fill bytes as it finds them.
+// The records of one list, inserted through one statement: a statement
+// prepared per row would be most of a large encode's time. The buffer is all
+// zeros before each WriteTo, as a cleared one would be, since WriteTo leaves
+// the fill bytes as it finds them.
 template <typename Record>
 struct InsertRun {
     const PtrList<Record>* list;
-    int32_t first;
     bool progress;  // the labels' "SerializePoi" lines
+    bool interrupted;
     int32_t written;
     uint8_t buffer[kBlobBufferSize];
 };
 
 template <typename Record>
-int SupplyRecord(void* user, int32_t index, NewRow* row)
+bool SupplyRecord(void* user, int32_t i, NewRow* row)
 {
     InsertRun<Record>* run = static_cast<InsertRun<Record>*>(user);
     // Between two rows no statement runs for the library to stop.
-    if (Interrupted())
-        return kInterrupted;
-    int32_t i = run->first + index;
+    if (Interrupted()) {
+        run->interrupted = true;
+        return false;
+    }
     if (run->progress && i != 0 && i % 1000 == 0)
         std::printf(SerializePoiLine, i, run->list->Count());
     Record* record = run->list->At(i);
@@ -162,63 +151,47 @@ int SupplyRecord(void* user, int32_t index, NewRow* row)
     row->data = run->buffer;
     row->dataLength = length;
     row->newRowId = &record->rowId;
-    return 0;
+    return true;
 }
 
-// Every record in list order: runs of new ones in bulk, the others (rows to
-// update or delete) one by one.
+// Every record in list order, each as a new row. The lists that are written
+// are the encode's, whose records have no row yet and no delete flag; a
+// record that has a row would be inserted once more (SerializeGroup and
+// SerializePoi write such a record as its flags and row ask).
 template <typename Record>
-int SerializeList(const PtrList<Record>& list, const char* table, bool progress, int (*serializeOne)(Record*))
+DbResult SerializeList(const PtrList<Record>& list, const char* table, bool progress)
 {
+    int32_t count = list.Count();
+    if (count == 0)
+        return DbResult();
     InsertRun<Record> run;
     run.list = &list;
     run.progress = progress;
+    run.interrupted = false;
     run.written = kBlobBufferSize;
-    int32_t count = list.Count();
-    for (int32_t i = 0; i < count;) {
-        if (IsNew(list.At(i))) {
-            int32_t end = i + 1;
-            while (end < count && IsNew(list.At(end)))
-                ++end;
-            run.first = i;
-            int code = database.InsertRows(table, end - i, SupplyRecord<Record>, &run);
-            if (code != 0)
-                return code;
-            i = end;
-            continue;
-        }
-        if (progress && i != 0 && i % 1000 == 0)
-            std::printf(SerializePoiLine, i, count);
-        if (Interrupted())
-            return kInterrupted;
-        int code = serializeOne(list.At(i));
-        if (code != 0)
-            return code;
-        ++i;
-    }
-    return 0;
+    int code = database.InsertRows(table, count, SupplyRecord<Record>, &run);
+    if (run.interrupted)
+        return StopReason::Interrupted;
+    return code;
 }
 
 }  // namespace
 
-int SerializeAllGroups()
+DbResult SerializeAllGroups()
 {
-    return SerializeList(groupList, GroupTable(), false, SerializeGroup);
+    return SerializeList(groupList, GroupTable(), false);
 }
 
-int SerializeAllPois()
+DbResult SerializeAllPois()
 {
-    return SerializeList(labelList, LabelTable(), true, SerializePoi);
+    return SerializeList(labelList, LabelTable(), true);
 }
 
-int WritePoiTables()
+bool WritePoiTables()
 {
-    int code = RebuildPoiTables();
-    if (code == 0)
-        return 1;
-    // The library may already have rolled back (a full disk does); Rollback
-    // then does nothing.
-    database.Rollback();
+    DbResult result = RebuildPoiTables();
+    if (result.Ok())
+        return true;
     // After an I/O error in the middle of writing (the file could not grow),
     // the library leaves pages of the new content in igo.db and restores the
     // old ones from the journal only when the file is next read. Read it now,
@@ -229,6 +202,6 @@ int WritePoiTables()
     if (Interrupted())
         ReportInterruption("igo.db");
     else
-        ReportDatabaseError(code, DatabaseNotChanged);
-    return 0;
+        ReportDatabaseError(result, DatabaseNotChanged);
+    return false;
 }

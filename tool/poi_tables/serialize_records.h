@@ -1,0 +1,31 @@
+#ifndef LUMTRA_POI_TABLES_SERIALIZE_RECORDS_H
+#define LUMTRA_POI_TABLES_SERIALIZE_RECORDS_H
+
+#include "db/db_result.h"
+
+class PoiGroup;
+class PoiLabel;
+
+// Writing groupList and labelList into the POI tables of the open database.
+
+// One record as its row: deleted when its flags hold 4 (and it has a row),
+// updated when it has a row, else inserted, its new ROWID kept in rowId.
+// 0, or the database's result code.
+int SerializeGroup(PoiGroup* group);
+int SerializePoi(PoiLabel* label);
+
+// Every record of the list in order, each inserted as a new row, its ROWID
+// kept in rowId: the lists hold records that have no row yet and no delete
+// flag, as the encode builds them. SerializeAllPois prints a progress line
+// every 1000 labels. Neither opens a transaction: the caller's one holds them.
+// Success, the database's first failure, or StopReason::Interrupted.
+DbResult SerializeAllGroups();
+DbResult SerializeAllPois();
+
+// Replaces both POI tables by the lists in one transaction: drop, create,
+// every group, every label, commit. On the first failure the transaction is
+// rolled back, "Database error: ...; igo.db was not changed" (or the
+// interruption's message) is printed and false is returned.
+bool WritePoiTables();
+
+#endif
