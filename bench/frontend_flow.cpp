@@ -163,6 +163,26 @@ ModalAnswerer::Handler NoteAndPressOk(Watch& watch, double* seen, QStringList* t
     };
 }
 
+// The question whether a category that is already a group of the database
+// replaces that group: "Não" keeps both, so the update mode adds every point
+// again and the database doubles, as a run with new categories would grow it.
+ModalAnswerer::Handler PressNo(QStringList* texts)
+{
+    return [texts](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (box == nullptr) {
+            texts->append(QStringLiteral("(no question)"));
+            return;
+        }
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::NoRole) {
+                button->click();
+                return;
+            }
+        texts->append(QStringLiteral("(no \"Não\" button)"));
+    };
+}
+
 // One run of the program in the working directory, from its start to the
 // end of the conversion.
 RunResult RunFarovi(const QString& tool, bool updateMode)
@@ -197,6 +217,9 @@ RunResult RunFarovi(const QString& tool, bool updateMode)
     expected << QString::fromUtf8(Expected::NamingRuleMessage);
     form.Button3->click();
 
+    if (updateMode)
+        for (int i = 0; i < CategoryCount; ++i)
+            answerer.Then(PressNo(&texts));
     answerer.Then(NoteAndPressOk(watch, &writtenSeen, &texts));
     answerer.Then(NoteAndPressOk(watch, &resultSeen, &texts));
     expected << QString::fromUtf8(Expected::KmlWrittenMessage)
