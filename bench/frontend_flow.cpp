@@ -61,7 +61,7 @@ QWidget* ProgressDialogOf(QObject* object)
 // dialog was open, and how often its busy indicator was painted.
 class Watch : public QObject {
 public:
-    explicit Watch(ModalAnswerer& answerer) : answerer(answerer)
+    explicit Watch(ModalAnswerer& dialogAnswerer) : answerer(dialogAnswerer)
     {
         clock.start();
         qApp->installEventFilter(this);
