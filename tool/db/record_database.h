@@ -166,6 +166,10 @@ public:
     // kept, else ErrorText with code itself.
     const char* FailureText(int code, int* extendedCode) const;
 
+    // The open connection (null when closed), for the one call that must
+    // reach it from outside the wrapper: sqlite3_interrupt, which the
+    // interruption handler makes from a signal, where no operation of this
+    // class may run.
     sqlite3* Connection() const { return connection; }
 
 private:
