@@ -10,6 +10,7 @@
 #include "form1.h"
 #include "form_start.h"
 #include "scripted_dialogs.h"
+#include "window_test.h"
 #include "work_dir.h"
 
 #ifndef _WIN32
@@ -333,22 +334,25 @@ bool Shown(const QStringList& messages, const QString& pattern)
 
 }  // namespace
 
-class UpdateSafetyTest : public QObject {
+class UpdateSafetyTest : public WindowTest {
     Q_OBJECT
 
+public:
+    UpdateSafetyTest() : WindowTest(Tool::Built) {}
+
+protected:
+    void PrepareTestCase() override;
+    // A test that failed while the limit was on must not leave it to the next.
+    void CleanUpTest() override { limit.reset(); }
+
 private slots:
-    void initTestCase();
-    void cleanup() { limit.reset(); }
     void noPointIsLostOrMisplaced_data();
     void noPointIsLostOrMisplaced();
 };
 
-void UpdateSafetyTest::initTestCase()
+void UpdateSafetyTest::PrepareTestCase()
 {
-    QApplication::setApplicationName("Farovi");
-    QApplication::setQuitOnLastWindowClosed(false);
-    QVERIFY2(QFileInfo(ToolPath()).isExecutable(), "LUMTRA_BIN names no built lumtra");
-    WorkDir work;
+    WorkDir baseFolder;
     WriteFileBytes("igo.kml", BaseKml());
     QVERIFY(RunTool("e"));
     QVERIFY(RunTool("d"));
@@ -376,7 +380,6 @@ void UpdateSafetyTest::noPointIsLostOrMisplaced()
     if (c.beforeConvert && c.message.contains("%1"))
         QSKIP("needs a file-size limit");
 #endif
-    WorkDir work;
     if (c.update)
         WriteFileBytes("igo.db", baseDatabase);
     WriteFileBytes("Praias.csv", c.csv);
@@ -384,25 +387,22 @@ void UpdateSafetyTest::noPointIsLostOrMisplaced()
         c.prepare();
     QByteArray databaseBefore = ReadFileBytes("igo.db");
 
-    ScriptedDialogs dialogs;
-    dialogs.onMessage = c.onMessage;
-    TForm1 form(dialogs);
-    form.SetToolProgram(ToolPath());
-    QVERIFY(ShowAndActivate(form));
+    dialogs->onMessage = c.onMessage;
+    QVERIFY(ShowAndActivate(*form));
     limit.reset();
-    if (form.isVisible()) {
-        dialogs.Type("1");
-        dialogs.Type("Praias");
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
+    if (form->isVisible()) {
+        dialogs->Type("1");
+        dialogs->Type("Praias");
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
         if (c.beforeConvert)
             c.beforeConvert();
         databaseBefore = ReadFileBytes("igo.db");
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
         limit.reset();
     }
-    QVERIFY(!form.isVisible());
+    QVERIFY(!form->isVisible());
 
-    const QStringList messages = dialogs.Messages();
+    const QStringList messages = dialogs->Messages();
     if (!c.message.isEmpty())
         QVERIFY2(Shown(messages, c.message), qPrintable(messages.join("\n---\n")));
     const bool succeeded = !messages.isEmpty() && messages.last().startsWith(Text(Expected::SuccessMessage));
