@@ -15,7 +15,6 @@
 #include "form1.h"
 #include "form_start.h"
 #include "modal_answerer.h"
-#include "platform/qt_dialogs.h"
 #include "platform/tool_run.h"
 #include "scripted_dialogs.h"
 #include "window_test.h"

@@ -8,7 +8,6 @@
 #include "form1.h"
 #include "form_start.h"
 #include "modal_answerer.h"
-#include "platform/qt_dialogs.h"
 #include "scripted_dialogs.h"
 #include "window_test.h"
 #include "work_dir.h"
