@@ -7,16 +7,13 @@
 #include <functional>
 
 #include "database_groups.h"
+#include "file_size_limit.h"
 #include "form1.h"
 #include "form_start.h"
 #include "scripted_dialogs.h"
 #include "window_test.h"
 #include "work_dir.h"
 
-#ifndef _WIN32
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 // The front end with the real converter where users lose points: a full
 // disk, leftovers and second spellings of the KML file, files that change
@@ -63,39 +60,6 @@ const QByteArray StaleKml =
     "    <Placemark>\r\n      <name>Antigo</name>\r\n      <Point>\r\n"
     "        <coordinates>-7.000,38.000,0</coordinates>\r\n      </Point>\r\n    </Placemark>\r\n"
     "  </Folder>\r\n</Folder>\r\n</kml>\r\n";
-
-// No file of this process may grow past limit bytes while the object lives
-// (SIGXFSZ ignored, so that a write fails instead): a full disk that works
-// for root too. Child processes started meanwhile inherit the limit.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(qint64 limit)
-    {
-#ifndef _WIN32
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = rlim_t(limit);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-#else
-        Q_UNUSED(limit);
-#endif
-    }
-    ~FileSizeLimit()
-    {
-#ifndef _WIN32
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, oldHandler);
-#endif
-    }
-    bool active = false;
-
-private:
-#ifndef _WIN32
-    rlimit previous{};
-    void (*oldHandler)(int) = nullptr;
-#endif
-};
 
 std::unique_ptr<FileSizeLimit> limit;
 
