@@ -6,15 +6,10 @@ source "$(dirname "$0")/lib.sh"
 
 changed=${LUMTRA_CORRUPT_CHANGED:-40}
 truncated=${LUMTRA_CORRUPT_TRUNCATED:-20}
-seed=${LUMTRA_FAULT_SEED:-$(date +%s)}
-RANDOM=$seed
-echo "seed $seed (LUMTRA_FAULT_SEED repeats a run)"
+seed_random
 
 mkdir "$work/base"
-make_kml "$work/base/igo.kml" 2000 20 old
-run_tool "$work/base" e 300
-[ "$rc" -eq 0 ] || { fail "encoding the old content ($(describe))"; finish; exit 1; }
-add_tracks "$work/base/igo.db" 500
+make_old_database "$work/base" 2000 20 500 300
 base="$work/base/igo.db"
 size=$(stat -c %s "$base")
 make_kml "$work/new.kml" 300 3 new

@@ -15,9 +15,9 @@
 #include "form1.h"
 #include "form_start.h"
 #include "modal_answerer.h"
-#include "platform/qt_dialogs.h"
 #include "platform/tool_run.h"
 #include "scripted_dialogs.h"
+#include "window_test.h"
 #include "work_dir.h"
 
 // The front end when the converter hangs or crashes, and with a category of
@@ -113,22 +113,18 @@ int RowCount(const QByteArray& tables, const char* kind)
     return rows;
 }
 
-void EnterAndConvert(TForm1& form, ScriptedDialogs& dialogs, const QStringList& names)
-{
-    dialogs.Type(QString::number(names.size()));
-    for (const QString& name : names)
-        dialogs.Type(name);
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-}
-
 }  // namespace
 
-class FrontendFaultsTest : public QObject {
+class FrontendFaultsTest : public WindowTest {
     Q_OBJECT
 
+protected:
+    std::unique_ptr<ScriptedDialogs> NewDialogs() const override { return std::make_unique<PatientDialogs>(); }
+
+private:
+    PatientDialogs& Patient() { return static_cast<PatientDialogs&>(*dialogs); }
+
 private slots:
-    void initTestCase();
     void aHangingEncoderIsNeverReportedAsSuccess();
     void aHangingDecoderEndsTheProgramWithoutCuttingTheFile();
     void aCategoryOf100000PointsConverts();
@@ -136,73 +132,58 @@ private slots:
     void cancellingTheEncodeKeepsTheOldTables();
 };
 
-void FrontendFaultsTest::initTestCase()
-{
-    QApplication::setApplicationName("Farovi");
-    QApplication::setQuitOnLastWindowClosed(false);
-}
-
 void FrontendFaultsTest::aHangingEncoderIsNeverReportedAsSuccess()
 {
-    WorkDir work;
-    WriteScript(work.File("fake"), HangingTool("e"));
+    WriteScript(work->File("fake"), HangingTool("e"));
     WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n");
-    PatientDialogs dialogs;
     QStringList messagesWhileHanging;
-    dialogs.stillRunning = [&](const QStringList& messages) {
+    Patient().stillRunning = [&](const QStringList& messages) {
         messagesWhileHanging = messages;
         KillTool();
     };
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
-    EnterAndConvert(form, dialogs, {"Praias"});
+    form->SetToolProgram(work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
+    EnterAndConvert(*form, *dialogs, {"Praias"});
 
     QVERIFY(!messagesWhileHanging.isEmpty());
     QCOMPARE(messagesWhileHanging.last(), Text(Expected::KmlWrittenMessage));
-    const QStringList messages = dialogs.Messages();
+    const QStringList messages = dialogs->Messages();
     QVERIFY(!messages.last().startsWith(Text(Expected::SuccessMessage)));
     QCOMPARE(messages.last(), Text(Expected::ConversionFailedMessage) + "\nencoding Praias...");
-    QVERIFY(!form.isVisible());
+    QVERIFY(!form->isVisible());
 }
 
 void FrontendFaultsTest::aHangingDecoderEndsTheProgramWithoutCuttingTheFile()
 {
-    WorkDir work;
-    WriteScript(work.File("fake"), HangingTool("d"));
+    WriteScript(work->File("fake"), HangingTool("d"));
     WriteFileBytes("igo.db", "database");
     const QByteArray stale = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n</Folder>\r\n</kml>\r\n";
     WriteFileBytes("igo.kml", stale);
-    PatientDialogs dialogs;
     bool killed = false;
-    dialogs.stillRunning = [&](const QStringList&) {
+    Patient().stillRunning = [&](const QStringList&) {
         KillTool();
         killed = true;
     };
-    TForm1 form(dialogs);
-    form.SetToolProgram(work.File("fake"));
-    QVERIFY(ShowAndActivate(form));
+    form->SetToolProgram(work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
 
     QVERIFY(killed);
-    QCOMPARE(dialogs.Messages(), (QStringList{Text(Expected::UpdatingMessage),
+    QCOMPARE(dialogs->Messages(), (QStringList{Text(Expected::UpdatingMessage),
                                               Text(Expected::DecodeFailedMessage) + "\nencoding Praias..."}));
     QCOMPARE(ReadFileBytes("igo.kml"), stale);
     QCOMPARE(ReadFileBytes("igo.db"), QByteArray("database"));
-    QVERIFY(!form.isVisible());
+    QVERIFY(!form->isVisible());
 }
 
 void FrontendFaultsTest::aCategoryOf100000PointsConverts()
 {
-    WorkDir work;
     const int points = 100000;
     WritePointsCsv("Pontos.csv", points);
-    PatientDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(ToolPath());
-    QVERIFY(ShowAndActivate(form));
-    EnterAndConvert(form, dialogs, {"Pontos"});
-    QCOMPARE(dialogs.Messages().last(), Expected::SuccessWithContent(1, points));
-    QVERIFY(dialogs.toolOutput.contains(QString("SerializePoi(99000/%1)").arg(points)));
+    form->SetToolProgram(ToolPath());
+    QVERIFY(ShowAndActivate(*form));
+    EnterAndConvert(*form, *dialogs, {"Pontos"});
+    QCOMPARE(dialogs->Messages().last(), Expected::SuccessWithContent(1, points));
+    QVERIFY(dialogs->toolOutput.contains(QString("SerializePoi(99000/%1)").arg(points)));
 
     QProcess tool;
     tool.start(ToolPath(), {"d"});
@@ -239,7 +220,6 @@ void FrontendFaultsTest::cancellingTheEncodeKeepsTheOldTables_data()
 void FrontendFaultsTest::cancellingTheEncodeKeepsTheOldTables()
 {
     QFETCH(QString, moment);
-    WorkDir work;
     const int points = 100000;
     WriteFileBytes("igo.kml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
                               "<kml xmlns=\"http://earth.google.com/kml/2.0\">\r\n<Folder><name>iGO POI</name>\r\n"
@@ -257,15 +237,14 @@ void FrontendFaultsTest::cancellingTheEncodeKeepsTheOldTables()
     QCOMPARE(RowCount(oldTables, "label"), 2);
     WritePointsCsv("Pontos.csv", points);
 
-    QtDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(ToolPath());
+    OpenWindowOnRealDialogs();
+    form->SetToolProgram(ToolPath());
     ModalAnswerer answerer;
     answerer.Then(PressOk());  // "Actualização POIs:"
     answerer.Then(PressOk());  // the existing database
-    QVERIFY(ShowAndActivate(form));
+    QVERIFY(ShowAndActivate(*form));
     QTRY_COMPARE_WITH_TIMEOUT(answerer.Pending(), 0, 120000);
-    QCOMPARE(form.UpdateMode, 1);
+    QCOMPARE(form->UpdateMode, 1);
 
     bool cancelled = false;
     QString pressedWith;
@@ -290,10 +269,10 @@ void FrontendFaultsTest::cancellingTheEncodeKeepsTheOldTables()
     answerer.Then(TypeAndEnter("Pontos"));
     answerer.Then(PressOk());  // the KML file is written
     answerer.Then(PressOk(&result));
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
     QCOMPARE(answerer.Pending(), 0);
-    QVERIFY(!form.isVisible());
+    QVERIFY(!form->isVisible());
 
     // What the user saw when pressing Cancelar: the points written so far
     // (of the old and the new ones), the bar at the same count.

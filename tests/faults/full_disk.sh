@@ -15,10 +15,7 @@ run_limited() {
 
 dir="$work/db"
 mkdir "$dir"
-make_kml "$dir/igo.kml" 5000 10 old
-run_tool "$dir" e 300
-[ "$rc" -eq 0 ] || { fail "encoding the old content ($(describe))"; finish; exit 1; }
-add_tracks "$dir/igo.db" 3000
+make_old_database "$dir" 5000 10 3000 300
 cp "$dir/igo.db" "$work/before.db"
 db_kib=$(( ($(stat -c %s "$dir/igo.db") + 1023) / 1024 ))
 

@@ -5,9 +5,7 @@ source "$(dirname "$0")/lib.sh"
 
 dir="$work/db"
 mkdir "$dir"
-make_kml "$dir/igo.kml" 200 2 old
-run_tool "$dir" e
-[ "$rc" -eq 0 ] || { fail "encoding the old content ($(describe))"; finish; exit 1; }
+make_old_database "$dir" 200 2 0
 cp "$dir/igo.db" "$work/before.db"
 
 # encode WHAT [SECONDS]: encodes the igo.kml in $dir over the old database and

@@ -6,17 +6,12 @@ source "$(dirname "$0")/lib.sh"
 
 trials=${LUMTRA_KILL_TRIALS:-50}
 placemarks=${LUMTRA_KILL_PLACEMARKS:-100000}
-seed=${LUMTRA_FAULT_SEED:-$(date +%s)}
-RANDOM=$seed
-echo "seed $seed (LUMTRA_FAULT_SEED repeats a run)"
+seed_random
 
 # The database as the user has it: POI tables of an earlier encode, tracks,
 # and a table of the navigation software that the encoder must not touch.
 mkdir "$work/base"
-make_kml "$work/base/igo.kml" 3000 12 old
-run_tool "$work/base" e 300
-[ "$rc" -eq 0 ] || { fail "encoding the old content ($(describe))"; finish; exit 1; }
-add_tracks "$work/base/igo.db" 400
+make_old_database "$work/base" 3000 12 400 300
 sqlite3 "$work/base/igo.db" "CREATE TABLE OTHER_V1 (K TEXT, V BLOB); INSERT INTO OTHER_V1 VALUES ('a', X'00FF');"
 old_groups=$(sqlite3 "$work/base/igo.db" "SELECT count(*) FROM WPOIGLOUP_V1")
 old_labels=$(sqlite3 "$work/base/igo.db" "SELECT count(*) FROM WPOILABEL_V1")

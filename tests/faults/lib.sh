@@ -154,6 +154,27 @@ add_tracks() {
     }' | sqlite3 "$1"
 }
 
+# seed_random: seeds $RANDOM from LUMTRA_FAULT_SEED, or from the clock, and
+# prints the seed, so that a failed run can be repeated with the same moments.
+seed_random() {
+  seed=${LUMTRA_FAULT_SEED:-$(date +%s)}
+  RANDOM=$seed
+  echo "seed $seed (LUMTRA_FAULT_SEED repeats a run)"
+}
+
+# make_old_database DIR PLACEMARKS FOLDERS TRACKPOINTS [SECONDS]: igo.db in DIR
+# as the user has it before a fault: POI tables encoded from a make_kml file
+# of the old content (left in DIR as igo.kml), then tracks of TRACKPOINTS
+# points (0: no track table). A failed encode ends the script: nothing else
+# can be checked without that database.
+make_old_database() {
+  local dir=$1 placemarks=$2 folders=$3 trackpoints=$4 limit=${5:-60}
+  make_kml "$dir/igo.kml" "$placemarks" "$folders" old
+  run_tool "$dir" e "$limit"
+  [ "$rc" -eq 0 ] || { fail "encoding the old content ($(describe))"; finish; exit 1; }
+  [ "$trackpoints" -eq 0 ] || add_tracks "$dir/igo.db" "$trackpoints"
+}
+
 # table_dump DB TABLE: every row of TABLE as text, blobs in hex.
 table_dump() {
   sqlite3 "$1" "SELECT ID, F1, F2, hex(HDR), hex(DATA) FROM $2 ORDER BY ID;"

@@ -5,10 +5,7 @@ source "$(dirname "$0")/lib.sh"
 
 dir="$work/db"
 mkdir "$dir"
-make_kml "$dir/igo.kml" 500 5 old
-run_tool "$dir" e
-[ "$rc" -eq 0 ] || { fail "encoding the old content ($(describe))"; finish; exit 1; }
-add_tracks "$dir/igo.db" 50
+make_old_database "$dir" 500 5 50
 make_kml "$work/new.kml" 800 4 new
 cp "$dir/igo.db" "$work/before.db"
 

@@ -7,10 +7,7 @@ source "$(dirname "$0")/lib.sh"
 
 dir="$work/db"
 mkdir "$dir"
-make_kml "$dir/igo.kml" 200 4 old
-run_tool "$dir" e
-[ "$rc" -eq 0 ] || { fail "encoding the old content ($(describe))"; finish; exit 1; }
-add_tracks "$dir/igo.db" 50
+make_old_database "$dir" 200 4 50
 cp "$dir/igo.db" "$work/old.db"
 rm "$dir/igo.kml"
 make_kml "$work/good.kml" 20 2 new

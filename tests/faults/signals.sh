@@ -26,10 +26,7 @@ fi
 # The database as the user has it: POI tables of an earlier encode, tracks,
 # and a table of the navigation software.
 mkdir "$work/base"
-make_kml "$work/base/igo.kml" 3000 12 old
-run_tool "$work/base" e 300
-[ "$rc" -eq 0 ] || { fail "encoding the old content ($(describe))"; finish; exit 1; }
-add_tracks "$work/base/igo.db" 20000
+make_old_database "$work/base" 3000 12 20000 300
 sqlite3 "$work/base/igo.db" "CREATE TABLE OTHER_V1 (K TEXT, V BLOB); INSERT INTO OTHER_V1 VALUES ('a', X'00FF');"
 cp "$work/base/igo.db" "$work/old.db"
 {

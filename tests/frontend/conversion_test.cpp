@@ -66,16 +66,6 @@ const QByteArray FakeTool =
     "   exit 0 ;;\n"
     "esac\n";
 
-// Enters the categories named (with their count) and presses CONVERTER.
-void EnterAndConvert(TForm1& form, ScriptedDialogs& dialogs, const QStringList& names)
-{
-    dialogs.Type(QString::number(names.size()));
-    for (const QString& name : names)
-        dialogs.Type(name);
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-}
-
 // The texts shown after the category entry's naming rule.
 QStringList MessagesAfterEntry(const ScriptedDialogs& dialogs)
 {

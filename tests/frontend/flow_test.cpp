@@ -14,8 +14,8 @@
 #include "form1.h"
 #include "form_start.h"
 #include "modal_answerer.h"
-#include "platform/qt_dialogs.h"
 #include "scripted_dialogs.h"
+#include "window_test.h"
 #include "work_dir.h"
 
 // The front end with the real converter, from start-up to the database, as
@@ -120,17 +120,11 @@ QString CompareGroups(const QList<Group>& actual, const QList<Group>& expected)
     } while (false)
 
 // One run of the program: start-up, the categories named, CONVERTER.
-void RunFarovi(ScriptedDialogs& dialogs, const QStringList& categories)
+void RunFarovi(TForm1& form, ScriptedDialogs& dialogs, const QStringList& categories)
 {
-    TForm1 form(dialogs);
-    form.SetToolProgram(ToolPath());
     QVERIFY(ShowAndActivate(form));
     QVERIFY(form.isVisible());
-    dialogs.Type(QString::number(categories.size()));
-    for (const QString& category : categories)
-        dialogs.Type(category);
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EnterAndConvert(form, dialogs, categories);
     QVERIFY(!form.isVisible());
 }
 
@@ -141,11 +135,13 @@ QString Text(const char* utf8)
 
 }  // namespace
 
-class FlowTest : public QObject {
+class FlowTest : public WindowTest {
     Q_OBJECT
 
+public:
+    FlowTest() : WindowTest(Tool::Built) {}
+
 private slots:
-    void initTestCase();
     void newDatabaseThenUpdateKeepsEveryGroup();
     void theShippedSamplesConvert();
     void markupInNamesReachesTheDatabaseIntact();
@@ -155,23 +151,14 @@ private slots:
     void aFolderWhoseNameIsNotTextConverts();
 };
 
-void FlowTest::initTestCase()
-{
-    QApplication::setApplicationName("Farovi");
-    QApplication::setQuitOnLastWindowClosed(false);
-    QVERIFY2(QFileInfo(ToolPath()).isExecutable(), "LUMTRA_BIN names no built lumtra");
-}
-
 void FlowTest::newDatabaseThenUpdateKeepsEveryGroup()
 {
-    WorkDir work;
     WriteFileBytes("Praias.csv", CsvOf(Praias));
     WriteFileBytes("Miradouros.csv", CsvOf(Miradouros));
     WriteFileBytes("Museus.csv", CsvOf(Museus));
 
-    ScriptedDialogs first;
-    RunFarovi(first, {"Praias", "Miradouros"});
-    QCOMPARE(first.Messages(), (QStringList{Text(Expected::NamingRuleMessage),
+    RunFarovi(*form, *dialogs, {"Praias", "Miradouros"});
+    QCOMPARE(dialogs->Messages(), (QStringList{Text(Expected::NamingRuleMessage),
                                             Text(Expected::KmlWrittenMessage),
                                             Expected::SuccessWithContent(2, 5)}));
     QVERIFY(FileExists("igo.db"));
@@ -179,9 +166,9 @@ void FlowTest::newDatabaseThenUpdateKeepsEveryGroup()
     COMPARE_GROUPS(ReadBackDatabase(&decoded), (QList<Group>{{"Praias", Praias}, {"Miradouros", Miradouros}}));
     QVERIFY(decoded);
 
-    ScriptedDialogs second;
-    RunFarovi(second, {"Museus"});
-    QCOMPARE(second.Messages(), (QStringList{Text(Expected::UpdatingMessage),
+    OpenNewWindow();
+    RunFarovi(*form, *dialogs, {"Museus"});
+    QCOMPARE(dialogs->Messages(), (QStringList{Text(Expected::UpdatingMessage),
                                              Text(Expected::UpdateModeMessage),
                                              Text(Expected::NamingRuleMessage),
                                              Text(Expected::KmlWrittenMessage),
@@ -194,7 +181,6 @@ void FlowTest::newDatabaseThenUpdateKeepsEveryGroup()
 
 void FlowTest::theShippedSamplesConvert()
 {
-    WorkDir work;
     QStringList categories;
     QList<int> lineCounts;
     for (const QFileInfo& sample : QDir(FAROVI_SAMPLES).entryInfoList({"*.csv"}, QDir::Files, QDir::Name)) {
@@ -203,12 +189,11 @@ void FlowTest::theShippedSamplesConvert()
         lineCounts.append(int(CrLfLines(ReadFileBytes(sample.fileName())).size()));
     }
     QVERIFY(categories.size() >= 2);
-    ScriptedDialogs dialogs;
-    RunFarovi(dialogs, categories);
+    RunFarovi(*form, *dialogs, categories);
     int points = 0;
     for (const int count : lineCounts)
         points += count;
-    QCOMPARE(dialogs.Messages().last(), Expected::SuccessWithContent(int(categories.size()), points));
+    QCOMPARE(dialogs->Messages().last(), Expected::SuccessWithContent(int(categories.size()), points));
     bool decoded = false;
     const QList<Group> groups = ReadBackDatabase(&decoded);
     QVERIFY(decoded);
@@ -221,12 +206,10 @@ void FlowTest::theShippedSamplesConvert()
 
 void FlowTest::markupInNamesReachesTheDatabaseIntact()
 {
-    WorkDir work;
     const QList<Point> points{{QString::fromUtf8("Café & <Mar> \"Sol\""), -8.6, 41.1}};
     WriteFileBytes("Bar & <Sol>.csv", CsvOf(points).replace("\"Sol\"", "'Sol'"));
-    ScriptedDialogs dialogs;
-    RunFarovi(dialogs, {"Bar & <Sol>"});
-    QCOMPARE(dialogs.Messages().last(), Expected::SuccessWithContent(1, 1));
+    RunFarovi(*form, *dialogs, {"Bar & <Sol>"});
+    QCOMPARE(dialogs->Messages().last(), Expected::SuccessWithContent(1, 1));
     bool decoded = false;
     COMPARE_GROUPS(ReadBackDatabase(&decoded),
                    (QList<Group>{{"Bar & <Sol>", {{QString::fromUtf8("Café & <Mar> 'Sol'"), -8.6, 41.1}}}}));
@@ -234,41 +217,35 @@ void FlowTest::markupInNamesReachesTheDatabaseIntact()
 
 void FlowTest::aFailedEncodingLeavesTheDatabaseUnchanged()
 {
-    WorkDir work;
     WriteFileBytes("Praias.csv", CsvOf(Praias));
     // A NUL byte passes the CSV split but no XML parser.
     WriteFileBytes("Erros.csv", QByteArray("-8.6, 41.1, \"Bom\"\r\n-8.6, 41.1, \"M\0au\"\r\n", 39));
-    ScriptedDialogs first;
-    RunFarovi(first, {"Praias"});
-    QCOMPARE(first.Messages().last(), Expected::SuccessWithContent(1, 2));
+    RunFarovi(*form, *dialogs, {"Praias"});
+    QCOMPARE(dialogs->Messages().last(), Expected::SuccessWithContent(1, 2));
     const QByteArray database = ReadFileBytes("igo.db");
     QVERIFY(!database.isEmpty());
 
-    ScriptedDialogs second;
-    RunFarovi(second, {"Erros"});
-    const QStringList messages = second.Messages();
+    OpenNewWindow();
+    RunFarovi(*form, *dialogs, {"Erros"});
+    const QStringList messages = dialogs->Messages();
     QVERIFY(!messages.last().startsWith(Text(Expected::SuccessMessage)));
     const QStringList failure = messages.last().split('\n');
     QCOMPARE(failure.size(), 2);
     QCOMPARE(failure[0], Text(Expected::ConversionFailedMessage));
     QVERIFY(!failure[1].trimmed().isEmpty());
-    QCOMPARE(failure[1], second.toolOutput.last());
+    QCOMPARE(failure[1], dialogs->toolOutput.last());
     QCOMPARE(ReadFileBytes("igo.db"), database);
 }
 
 void FlowTest::anUnreadableDatabaseEndsTheProgramUntouched()
 {
-    WorkDir work;
     const QByteArray garbage = QByteArray("this is no database ").repeated(200);
     WriteFileBytes("igo.db", garbage);
     WriteFileBytes("igo.kml", "<kml>\r\n<Folder>\r\n</Folder>\r\n</kml>\r\n");
-    ScriptedDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(ToolPath());
-    QVERIFY(ShowAndActivate(form));
-    QVERIFY(!form.isVisible());
+    QVERIFY(ShowAndActivate(*form));
+    QVERIFY(!form->isVisible());
     // The tool's reason under the message.
-    QCOMPARE(dialogs.Messages(), (QStringList{Text(Expected::UpdatingMessage),
+    QCOMPARE(dialogs->Messages(), (QStringList{Text(Expected::UpdatingMessage),
                                               Text(Expected::DecodeFailedMessage) +
                                                   "\nDatabase error: file is not a database (code 26)"}));
     QCOMPARE(ReadFileBytes("igo.db"), garbage);
@@ -277,24 +254,21 @@ void FlowTest::anUnreadableDatabaseEndsTheProgramUntouched()
 
 void FlowTest::aWholeRunThroughTheRealDialogs()
 {
-    WorkDir work;
     WriteFileBytes("Praias.csv", CsvOf(Praias));
-    QtDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(ToolPath());
-    QVERIFY(ShowAndActivate(form));
+    OpenWindowOnRealDialogs();
+    QVERIFY(ShowAndActivate(*form));
 
     ModalAnswerer answerer;
     QString rule, written, result;
     answerer.Then(TypeAndEnter("1"));
     answerer.Then(PressOk(&rule));
     answerer.Then(TypeAndEnter("Praias"));
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
     QCOMPARE(answerer.Pending(), 0);
-    QVERIFY(form.isVisible());
+    QVERIFY(form->isVisible());
     answerer.Then(PressOk(&written));
     answerer.Then(PressOk(&result));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
     QCOMPARE(answerer.Pending(), 0);
 
     QCOMPARE(answerer.titles, (QStringList{"Categorias de POIs", "Farovi", "Entrada de Categorias:",
@@ -302,7 +276,7 @@ void FlowTest::aWholeRunThroughTheRealDialogs()
     QCOMPARE(rule, Text(Expected::NamingRuleMessage));
     QCOMPARE(written, Text(Expected::KmlWrittenMessage));
     QCOMPARE(result, Expected::SuccessWithContent(1, 2));
-    QVERIFY(!form.isVisible());
+    QVERIFY(!form->isVisible());
     bool decoded = false;
     COMPARE_GROUPS(ReadBackDatabase(&decoded), (QList<Group>{{"Praias", Praias}}));
 }
@@ -314,16 +288,14 @@ void FlowTest::aFolderWhoseNameIsNotTextConverts()
 #ifdef _WIN32
     QSKIP("file names are text on Windows");
 #else
-    WorkDir work;
     const QByteArray folder = "POIs de Bel\xe9m";
     QCOMPARE(::mkdir(folder.constData(), 0700), 0);
     QCOMPARE(::chdir(folder.constData()), 0);
     WriteFileBytes("Praias.csv", CsvOf(Praias));
-    ScriptedDialogs dialogs;
-    RunFarovi(dialogs, {"Praias"});
+    RunFarovi(*form, *dialogs, {"Praias"});
     bool decoded = false;
     const QList<Group> groups = ReadBackDatabase(&decoded);
-    const QStringList messages = dialogs.Messages();
+    const QStringList messages = dialogs->Messages();
     const QString expected = Expected::SuccessWithContent(1, 2);
     for (const char* name : {"Praias.csv", "igo.db", "igo.kml", "iGO.kml"})
         ::unlink(name);

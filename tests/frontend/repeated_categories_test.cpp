@@ -8,8 +8,8 @@
 #include "form1.h"
 #include "form_start.h"
 #include "modal_answerer.h"
-#include "platform/qt_dialogs.h"
 #include "scripted_dialogs.h"
+#include "window_test.h"
 #include "work_dir.h"
 
 // An update whose category is named as a group that the database holds
@@ -70,23 +70,18 @@ ModalAnswerer::Handler Answer(const QString& caption, QString* text)
 
 }  // namespace
 
-class RepeatedCategoriesTest : public QObject {
+class RepeatedCategoriesTest : public WindowTest {
     Q_OBJECT
 
+public:
+    RepeatedCategoriesTest() : WindowTest(Tool::Built) {}
+
 private slots:
-    void initTestCase();
     void askedOncePerNameAndReplacedOnSim_data();
     void askedOncePerNameAndReplacedOnSim();
     void throughTheRealDialogs_data();
     void throughTheRealDialogs();
 };
-
-void RepeatedCategoriesTest::initTestCase()
-{
-    QApplication::setApplicationName("Farovi");
-    QApplication::setQuitOnLastWindowClosed(false);
-    QVERIFY2(QFileInfo(ToolPath()).isExecutable(), "LUMTRA_BIN names no built lumtra");
-}
 
 // The database: "Praias" twice (an earlier run that appended), "Bar & <Sol>"
 // (escaped in the KML), "Museus".
@@ -129,7 +124,6 @@ void RepeatedCategoriesTest::askedOncePerNameAndReplacedOnSim()
     QFETCH(QList<bool>, answers);
     QFETCH(QStringList, questions);
     QFETCH(QStringList, groups);
-    WorkDir work;
     QVERIFY(MakeDatabase({{"Praias", Placemark("Velho", "-8.1,41.1")},
                           {"Praias", Placemark("Outro", "-8.2,41.2")},
                           {"Bar &amp; &lt;Sol&gt;", Placemark("Mesa", "-8.3,41.3")},
@@ -139,21 +133,14 @@ void RepeatedCategoriesTest::askedOncePerNameAndReplacedOnSim()
     WriteFileBytes("Bar & <Sol>.csv", "-8.612, 41.147, \"Nova mesa\"\r\n");
     WriteFileBytes("Novo.csv", "-7, 40, \"Sitio\"\r\n");
 
-    ScriptedDialogs dialogs;
     for (const bool answer : answers)
-        dialogs.AnswerYesNo(answer);
-    TForm1 form(dialogs);
-    form.SetToolProgram(ToolPath());
-    QVERIFY(ShowAndActivate(form));
-    dialogs.Type(QString::number(categories.size()));
-    for (const QString& category : categories)
-        dialogs.Type(category);
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+        dialogs->AnswerYesNo(answer);
+    QVERIFY(ShowAndActivate(*form));
+    EnterAndConvert(*form, *dialogs, categories);
 
-    QCOMPARE(dialogs.Questions(), questions);
-    QCOMPARE(dialogs.unansweredQuestions, 0);
-    QVERIFY(dialogs.Messages().last().startsWith(Text(Expected::SuccessMessage)));
+    QCOMPARE(dialogs->Questions(), questions);
+    QCOMPARE(dialogs->unansweredQuestions, 0);
+    QVERIFY(dialogs->Messages().last().startsWith(Text(Expected::SuccessMessage)));
     QCOMPARE(DatabaseGroups(), groups);
     QVERIFY(!FileExists("lixo.kml"));
 }
@@ -178,7 +165,6 @@ void RepeatedCategoriesTest::throughTheRealDialogs()
 {
     QFETCH(QString, button);
     QFETCH(QStringList, groups);
-    WorkDir work;
     WriteFileBytes("igo.kml",
                    "<kml><Folder><name>iGO POI</name>\n"
                    "<Folder><name>Miradouros</name><Placemark><name>Alto</name>"
@@ -194,23 +180,21 @@ void RepeatedCategoriesTest::throughTheRealDialogs()
     QFile::remove("igo.kml");
     WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n-9.071, 39.602, \"Ponto B\"\r\n");
 
-    QtDialogs dialogs;
-    TForm1 form(dialogs);
-    form.SetToolProgram(ToolPath());
+    OpenWindowOnRealDialogs();
     ModalAnswerer answerer;
     answerer.Then(PressOk());
     answerer.Then(PressOk());
-    QVERIFY(ShowAndActivate(form));
+    QVERIFY(ShowAndActivate(*form));
     QVERIFY(QTest::qWaitFor([&] { return answerer.Pending() == 0 && !QApplication::activeModalWidget(); }, 20000));
     answerer.Then(TypeAndEnter("1"));
     answerer.Then(PressOk());
     answerer.Then(TypeAndEnter("Praias"));
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
     QString question, result;
     answerer.Then(Answer(button, &question));
     answerer.Then(PressOk());
     answerer.Then(PressOk(&result));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
 
     QCOMPARE(answerer.Pending(), 0);
     QCOMPARE(question, Text("A categoria \"Praias\" já existe na base de dados. "

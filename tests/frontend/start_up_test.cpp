@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "database_groups.h"
+#include "application_test.h"
 #include "form1.h"
 #include "form_start.h"
 #include "modal_answerer.h"
@@ -55,24 +56,21 @@ QString FaroviProgram()
 
 }  // namespace
 
-class StartUpTest : public QObject {
+// Each test starts the program itself, on a folder of its own: the
+// application set-up is all that the test functions share.
+class StartUpTest : public ApplicationTest {
     Q_OBJECT
 
+public:
+    StartUpTest() : ApplicationTest(Tool::Built) {}
+
 private slots:
-    void initTestCase();
     void theFolderGivenIsWhereFaroviWorks_data();
     void theFolderGivenIsWhereFaroviWorks();
     void aMissingFileIsNamedWithItsFolder();
     void aFolderThatDoesNotExistEndsTheProgram();
     void oneFaroviPerFolder();
 };
-
-void StartUpTest::initTestCase()
-{
-    QApplication::setApplicationName("Farovi");
-    QApplication::setQuitOnLastWindowClosed(false);
-    QVERIFY2(QFileInfo(ToolPath()).isExecutable(), "LUMTRA_BIN names no built lumtra");
-}
 
 void StartUpTest::theFolderGivenIsWhereFaroviWorks_data()
 {

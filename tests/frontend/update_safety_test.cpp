@@ -7,15 +7,13 @@
 #include <functional>
 
 #include "database_groups.h"
+#include "file_size_limit.h"
 #include "form1.h"
 #include "form_start.h"
 #include "scripted_dialogs.h"
+#include "window_test.h"
 #include "work_dir.h"
 
-#ifndef _WIN32
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 // The front end with the real converter where users lose points: a full
 // disk, leftovers and second spellings of the KML file, files that change
@@ -62,39 +60,6 @@ const QByteArray StaleKml =
     "    <Placemark>\r\n      <name>Antigo</name>\r\n      <Point>\r\n"
     "        <coordinates>-7.000,38.000,0</coordinates>\r\n      </Point>\r\n    </Placemark>\r\n"
     "  </Folder>\r\n</Folder>\r\n</kml>\r\n";
-
-// No file of this process may grow past limit bytes while the object lives
-// (SIGXFSZ ignored, so that a write fails instead): a full disk that works
-// for root too. Child processes started meanwhile inherit the limit.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(qint64 limit)
-    {
-#ifndef _WIN32
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = rlim_t(limit);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-#else
-        Q_UNUSED(limit);
-#endif
-    }
-    ~FileSizeLimit()
-    {
-#ifndef _WIN32
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, oldHandler);
-#endif
-    }
-    bool active = false;
-
-private:
-#ifndef _WIN32
-    rlimit previous{};
-    void (*oldHandler)(int) = nullptr;
-#endif
-};
 
 std::unique_ptr<FileSizeLimit> limit;
 
@@ -333,22 +298,25 @@ bool Shown(const QStringList& messages, const QString& pattern)
 
 }  // namespace
 
-class UpdateSafetyTest : public QObject {
+class UpdateSafetyTest : public WindowTest {
     Q_OBJECT
 
+public:
+    UpdateSafetyTest() : WindowTest(Tool::Built) {}
+
+protected:
+    void PrepareTestCase() override;
+    // A test that failed while the limit was on must not leave it to the next.
+    void CleanUpTest() override { limit.reset(); }
+
 private slots:
-    void initTestCase();
-    void cleanup() { limit.reset(); }
     void noPointIsLostOrMisplaced_data();
     void noPointIsLostOrMisplaced();
 };
 
-void UpdateSafetyTest::initTestCase()
+void UpdateSafetyTest::PrepareTestCase()
 {
-    QApplication::setApplicationName("Farovi");
-    QApplication::setQuitOnLastWindowClosed(false);
-    QVERIFY2(QFileInfo(ToolPath()).isExecutable(), "LUMTRA_BIN names no built lumtra");
-    WorkDir work;
+    WorkDir baseFolder;
     WriteFileBytes("igo.kml", BaseKml());
     QVERIFY(RunTool("e"));
     QVERIFY(RunTool("d"));
@@ -376,7 +344,6 @@ void UpdateSafetyTest::noPointIsLostOrMisplaced()
     if (c.beforeConvert && c.message.contains("%1"))
         QSKIP("needs a file-size limit");
 #endif
-    WorkDir work;
     if (c.update)
         WriteFileBytes("igo.db", baseDatabase);
     WriteFileBytes("Praias.csv", c.csv);
@@ -384,25 +351,22 @@ void UpdateSafetyTest::noPointIsLostOrMisplaced()
         c.prepare();
     QByteArray databaseBefore = ReadFileBytes("igo.db");
 
-    ScriptedDialogs dialogs;
-    dialogs.onMessage = c.onMessage;
-    TForm1 form(dialogs);
-    form.SetToolProgram(ToolPath());
-    QVERIFY(ShowAndActivate(form));
+    dialogs->onMessage = c.onMessage;
+    QVERIFY(ShowAndActivate(*form));
     limit.reset();
-    if (form.isVisible()) {
-        dialogs.Type("1");
-        dialogs.Type("Praias");
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
+    if (form->isVisible()) {
+        dialogs->Type("1");
+        dialogs->Type("Praias");
+        QTest::mouseClick(form->Button3, Qt::LeftButton);
         if (c.beforeConvert)
             c.beforeConvert();
         databaseBefore = ReadFileBytes("igo.db");
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
         limit.reset();
     }
-    QVERIFY(!form.isVisible());
+    QVERIFY(!form->isVisible());
 
-    const QStringList messages = dialogs.Messages();
+    const QStringList messages = dialogs->Messages();
     if (!c.message.isEmpty())
         QVERIFY2(Shown(messages, c.message), qPrintable(messages.join("\n---\n")));
     const bool succeeded = !messages.isEmpty() && messages.last().startsWith(Text(Expected::SuccessMessage));

@@ -1,12 +1,8 @@
 #include <QtTest>
 
+#include "file_size_limit.h"
 #include "platform/text_file.h"
 #include "work_dir.h"
-
-#ifndef _WIN32
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 using Lines = QList<QByteArray>;
 
@@ -199,20 +195,17 @@ void TextFileTest::aFailedBlockWriteShowsInFailed()
     QSKIP("needs a file-size limit");
 #else
     WorkDir work;
-    // A file-size limit, since a read-only file is still writable for root.
-    rlimit previous{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &previous) == 0);
-    rlimit limited = previous;
-    limited.rlim_cur = 1000;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
     TextFile file;
-    const bool created = file.Create("out.txt");
-    for (int i = 0; i < 5000; ++i)
-        file.WriteLine("a line of the file");
-    file.Close();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, oldHandler);
+    bool created = false;
+    {
+        // A file-size limit, since a read-only file is still writable for root.
+        const FileSizeLimit limit(1000);
+        QVERIFY(limit.Active());
+        created = file.Create("out.txt");
+        for (int i = 0; i < 5000; ++i)
+            file.WriteLine("a line of the file");
+        file.Close();
+    }
     QVERIFY(created);
     QVERIFY(file.Failed());
     // The system's cause, for the message that the user sees.
