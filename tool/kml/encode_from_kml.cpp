@@ -1,7 +1,5 @@
 #include "kml/encode_from_kml.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,19 +15,13 @@
 #include "process_objects.h"
 #include "xml/xml_document.h"
 
-#ifndef S_ISREG
-#define S_ISREG(mode) (((mode) & S_IFMT) == S_IFREG)
-#endif
-
 namespace {
 
-// The whole file in one read, into a new buffer with a zero byte after it.
-// Prints the failure and returns false.
+// The whole file, a regular one, in one read into a new buffer with a zero
+// byte after it. Prints the failure and returns false.
 bool ReadWholeFile(FILE* file, char** text, size_t* size)
 {
-    // A directory opens like a file here but has no size to read.
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || std::fseek(file, 0, SEEK_END) != 0) {
+    if (std::fseek(file, 0, SEEK_END) != 0) {
         std::printf(KmlReadFailedMessage);
         return false;
     }

@@ -13,6 +13,7 @@
 #include "records/poi_text.h"
 #include "text/printable.h"
 #include "text/text_conversion.h"
+#include "text/utf8_continuation.h"
 #include "xml/xml_char_class.h"
 
 namespace {
@@ -92,7 +93,7 @@ void CopyShownHref(const char* href, char* shown)
         --length;
     if (length > kShownHrefBytes) {
         length = kShownHrefBytes;
-        while (length > 0 && (static_cast<unsigned char>(href[length]) & 0xC0) == 0x80)
+        while (length > 0 && IsUtf8Continuation(static_cast<unsigned char>(href[length])))
             --length;
     }
     std::memcpy(shown, href, length);

@@ -20,7 +20,16 @@ OpenResult OpenRegularFile(const std::string& name, std::FILE** file)
     if (!S_ISREG(info.st_mode))
         return OpenResult::NotAFile;
     *file = std::fopen(name.c_str(), "rb");
-    return *file != nullptr ? OpenResult::Opened : OpenResult::Missing;
+    if (*file == nullptr)
+        return OpenResult::Missing;
+    // The name was tested, not what it opened, which may have changed in
+    // between.
+    if (fstat(fileno(*file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(*file);
+        *file = nullptr;
+        return OpenResult::NotAFile;
+    }
+    return OpenResult::Opened;
 #else
     int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)

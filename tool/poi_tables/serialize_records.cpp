@@ -59,6 +59,26 @@ DbResult CheckPoiTablesNamedOnce()
     return DbResult();
 }
 
+// The F1 column of a record's row: a label's group index, 0 for a group.
+int32_t RowF1(const PoiGroup*) { return 0; }
+int32_t RowF1(const PoiLabel* label) { return label->groupIndex; }
+
+// A record as its row, as SerializeGroup and SerializePoi say.
+template <typename Record>
+int SerializeRecord(Record* record, const char* table)
+{
+    // The fill bytes after the texts are not written by WriteTo.
+    uint8_t buffer[kBlobBufferSize];
+    std::memset(buffer, 0, sizeof buffer);
+    int32_t length = record->WriteTo(buffer, kBlobBufferSize);
+    if ((record->flags & kDeleteFlag) != 0)
+        return record->rowId != 0 ? database.DeleteRow(table, record->rowId) : 0;
+    if (record->rowId != 0)
+        return database.UpdateRow(table, record->rowId, RowF1(record), record->f2Value, nullptr, 0, buffer, length);
+    return database.InsertRow(table, RowF1(record), record->f2Value, nullptr, 0, buffer, length,
+                              &record->rowId);
+}
+
 // On a failure the transaction is rolled back before this returns.
 DbResult RebuildPoiTables()
 {
@@ -88,35 +108,15 @@ DbResult RebuildPoiTables()
 
 int SerializeGroup(PoiGroup* group)
 {
-    // The fill bytes after the name are not written by WriteTo.
-    uint8_t buffer[kBlobBufferSize];
-    std::memset(buffer, 0, sizeof buffer);
-    int32_t length = group->WriteTo(buffer, kBlobBufferSize);
-    if ((group->flags & kDeleteFlag) != 0)
-        return group->rowId != 0 ? database.DeleteRow(GroupTable(), group->rowId) : 0;
-    if (group->rowId != 0)
-        return database.UpdateRow(GroupTable(), group->rowId, 0, group->f2Value, nullptr, 0, buffer, length);
-    return database.InsertRow(GroupTable(), 0, group->f2Value, nullptr, 0, buffer, length, &group->rowId);
+    return SerializeRecord(group, GroupTable());
 }
 
 int SerializePoi(PoiLabel* label)
 {
-    uint8_t buffer[kBlobBufferSize];
-    std::memset(buffer, 0, sizeof buffer);
-    int32_t length = label->WriteTo(buffer, kBlobBufferSize);
-    if ((label->flags & kDeleteFlag) != 0)
-        return label->rowId != 0 ? database.DeleteRow(LabelTable(), label->rowId) : 0;
-    if (label->rowId != 0)
-        return database.UpdateRow(LabelTable(), label->rowId, label->groupIndex, label->f2Value, nullptr, 0,
-                                  buffer, length);
-    return database.InsertRow(LabelTable(), label->groupIndex, label->f2Value, nullptr, 0, buffer, length,
-                              &label->rowId);
+    return SerializeRecord(label, LabelTable());
 }
 
 namespace {
-
-int32_t LabelF1(const PoiGroup*) { return 0; }
-int32_t LabelF1(const PoiLabel* label) { return label->groupIndex; }
 
 // The records of one list, inserted through one statement: a statement
 // prepared per row would be most of a large encode's time. The buffer is all
@@ -146,7 +146,7 @@ bool SupplyRecord(void* user, int32_t i, NewRow* row)
     std::memset(run->buffer, 0, static_cast<size_t>(run->written));
     int32_t length = record->WriteTo(run->buffer, kBlobBufferSize);
     run->written = length > 0 && length <= kBlobBufferSize ? length : kBlobBufferSize;
-    row->f1 = LabelF1(record);
+    row->f1 = RowF1(record);
     row->f2 = record->f2Value;
     row->data = run->buffer;
     row->dataLength = length;

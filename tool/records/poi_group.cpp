@@ -41,13 +41,7 @@ void PoiGroup::ReadFrom(const uint8_t* blob, int32_t length)
     delete[] name;
     name = nullptr;
 
-    // The holder only lends the caller's blob to the reader; it never writes
-    // to it and gives it back before it goes.
-    BlobBuffer holder;
-    holder.Set(const_cast<uint8_t*>(blob), length);
-    {
-        BitReader reader(holder);
-        reader.Read32();  // blob length word; the length given counts
+    ReadRecordBlob(blob, length, [this](BitReader& reader) {
         headerByte = reader.Read8();
         identifier = static_cast<int32_t>(reader.Read32());
         f2Value = static_cast<int32_t>(reader.Read32());
@@ -59,8 +53,7 @@ void PoiGroup::ReadFrom(const uint8_t* blob, int32_t length)
         attrD = reader.Read8();
         attrE = reader.Read16();
         name = ReadStoredText(reader);
-    }
-    holder.Release();
+    });
 }
 
 int32_t PoiGroup::WriteTo(uint8_t* buffer, int32_t capacity) const

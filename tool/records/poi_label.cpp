@@ -44,13 +44,7 @@ void PoiLabel::ReadFrom(const uint8_t* blob, int32_t length)
     delete[] description;
     description = nullptr;
 
-    // The holder only lends the caller's blob to the reader; it never writes
-    // to it and gives it back before it goes.
-    BlobBuffer holder;
-    holder.Set(const_cast<uint8_t*>(blob), length);
-    {
-        BitReader reader(holder);
-        reader.Read32();  // blob length word; the length given counts
+    ReadRecordBlob(blob, length, [this](BitReader& reader) {
         headerByte = reader.Read8();
         identifier = static_cast<int32_t>(reader.Read32());
         f2Value = static_cast<int32_t>(reader.Read32());
@@ -65,8 +59,7 @@ void PoiLabel::ReadFrom(const uint8_t* blob, int32_t length)
         attrD = reader.Read32();
         name = ReadStoredText(reader);
         description = ReadStoredText(reader);
-    }
-    holder.Release();
+    });
 }
 
 int32_t PoiLabel::WriteTo(uint8_t* buffer, int32_t capacity) const

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "records/bit_stream.h"
+#include "text/utf16_surrogates.h"
 
 int32_t Utf16Length(const char16_t* text)
 {
@@ -27,8 +28,7 @@ int32_t StoredTextUnits(const char16_t* text)
     // Cutting between the two halves of a surrogate pair would leave a lone
     // high surrogate at the end, which no UTF-8 writer can render as the
     // character; drop the whole pair instead.
-    char16_t last = text[kMaxTextUnits - 1];
-    if (last >= 0xD800 && last <= 0xDBFF)
+    if (IsHighSurrogate(text[kMaxTextUnits - 1]))
         return kMaxTextUnits - 1;
     return kMaxTextUnits;
 }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "text/text_conversion.h"
+#include "text/utf8_continuation.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void Printable::Show(const char* text)
     int characters = 0;
     for (; text[length] != '\0'; ++length) {
         unsigned char byte = static_cast<unsigned char>(text[length]);
-        bool startsCharacter = (byte & 0xC0) != 0x80;
+        bool startsCharacter = !IsUtf8Continuation(byte);
         if (startsCharacter && characters++ == kShownNameCharacters)
             break;
         if (NeedsEscape(byte))

@@ -6,26 +6,9 @@
 #include <new>
 
 #include "platform/ansi_code_page.h"
+#include "text/utf16_surrogates.h"
+#include "text/utf8_continuation.h"
 #include "text/utf8_writer.h"
-
-namespace {
-
-bool IsHighSurrogate(uint32_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(uint32_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-bool IsContinuation(unsigned char byte)
-{
-    return byte >= 0x80 && byte <= 0xBF;
-}
-
-}  // namespace
 
 char* Utf16ToUtf8(const char16_t* text)
 {
@@ -51,7 +34,7 @@ size_t Utf16ToUtf8Into(const char16_t* text, size_t length, char* out)
         if (IsHighSurrogate(u) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
             // Characters beyond the Basic Multilingual Plane must reach the KML
             // as themselves, not as two encoded halves that UTF-8 readers refuse.
-            u = 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+            u = CombineSurrogates(u, text[i + 1]);
             ++i;
         }
         // Lone surrogates included: the text keeps them, readers decide.
@@ -95,27 +78,27 @@ char16_t* Utf8ToUtf16(const char* text)
             ++i;
             continue;
         }
-        if (b0 >= 0xF0 && b0 <= 0xF4 && IsContinuation(in[i + 1]) && IsContinuation(in[i + 2]) &&
-            IsContinuation(in[i + 3])) {
+        if (b0 >= 0xF0 && b0 <= 0xF4 && IsUtf8Continuation(in[i + 1]) && IsUtf8Continuation(in[i + 2]) &&
+            IsUtf8Continuation(in[i + 3])) {
             uint32_t c = (static_cast<uint32_t>(b0 & 0x07) << 18) |
                          (static_cast<uint32_t>(in[i + 1] & 0x3F) << 12) |
                          (static_cast<uint32_t>(in[i + 2] & 0x3F) << 6) | (in[i + 3] & 0x3Fu);
-            if (c >= 0x10000 && c <= 0x10FFFF) {
-                c -= 0x10000;
-                out[o++] = static_cast<char16_t>(0xD800 + (c >> 10));
-                out[o++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+            if (c >= kFirstSupplementaryCodePoint && c <= 0x10FFFF) {
+                SurrogatePair pair = SplitIntoSurrogates(c);
+                out[o++] = pair.high;
+                out[o++] = pair.low;
                 i += 4;
                 continue;
             }
         }
-        if (b0 >= 0xE0 && IsContinuation(in[i + 1]) && IsContinuation(in[i + 2])) {
+        if (b0 >= 0xE0 && IsUtf8Continuation(in[i + 1]) && IsUtf8Continuation(in[i + 2])) {
             // Lead bytes F0-FF that start no well-formed 4-byte sequence keep
             // the reading the tool always gave them: their low four bits, the
             // fourth byte then read on its own.
             unit = (static_cast<uint32_t>(b0 & 0x0F) << 12) |
                    (static_cast<uint32_t>(in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3Fu);
             i += 3;
-        } else if (b0 >= 0xC0 && b0 <= 0xDF && IsContinuation(in[i + 1])) {
+        } else if (b0 >= 0xC0 && b0 <= 0xDF && IsUtf8Continuation(in[i + 1])) {
             unit = (static_cast<uint32_t>(b0 & 0x1F) << 6) | (in[i + 1] & 0x3Fu);
             i += 2;
         } else {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/utf16_surrogates.h"
 #include "text/utf8_writer.h"
 #include "xml/xml_char_class.h"
 #include "xml/xml_markup.h"
@@ -27,18 +28,19 @@ int HexValue(char c)
     return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 
-// The database holds UTF-16 and the text conversion knows only single
-// 16-bit units, so a character beyond U+FFFF is written as its two
-// surrogates, three bytes each; the conversion turns them into the pair.
+// A character beyond U+FFFF is written as its two surrogates, three bytes
+// each, not as one 4-byte sequence. The text conversion reads either form as
+// the same pair for the database, but the bytes themselves reach the lines
+// that quote a placemark's name as read, and those show the two 3-byte forms.
 size_t WriteCodePoint(uint32_t codePoint, char* out)
 {
     char* end = out;
-    if (codePoint < 0x10000) {
+    if (codePoint < kFirstSupplementaryCodePoint) {
         end = WriteUtf8(codePoint, end);
     } else {
-        uint32_t offset = codePoint - 0x10000;
-        end = WriteUtf8(0xD800 + (offset >> 10), end);
-        end = WriteUtf8(0xDC00 + (offset & 0x3FF), end);
+        SurrogatePair pair = SplitIntoSurrogates(codePoint);
+        end = WriteUtf8(pair.high, end);
+        end = WriteUtf8(pair.low, end);
     }
     return static_cast<size_t>(end - out);
 }
@@ -77,7 +79,7 @@ const char* DecodeCharacterReference(const char* amp, const char* end, char* out
     }
     if (p == digits || p == end || *p != ';')
         return nullptr;
-    if (codePoint == 0 || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+    if (codePoint == 0 || IsSurrogate(codePoint))
         return nullptr;
     *written = WriteCodePoint(codePoint, out);
     return p + 1;
