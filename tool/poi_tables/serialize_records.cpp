@@ -22,13 +22,16 @@ const int32_t kBlobBufferSize = 4096;
 const char* GroupTable() { return tableNames[PoiGroupTable]; }
 const char* LabelTable() { return tableNames[PoiLabelTable]; }
 
+// The two POI tables, for the rebuild's steps that treat both alike.
+const TableIndex kPoiTables[2] = {PoiGroupTable, PoiLabelTable};
+
 // A missing table is no failure: a new igo.db has none. Every other result
 // counts, so that a locked or unreadable database, or a view in a table's
 // place, stops the rebuild.
 DbResult DropPoiTables()
 {
-    const char* const poiTables[2] = {GroupTable(), LabelTable()};
-    for (const char* table : poiTables) {
+    for (TableIndex index : kPoiTables) {
+        const char* table = tableNames[index];
         bool present = false;
         DbResult result = FindTable(table, &present);
         if (result.Ok() && present)
@@ -47,10 +50,9 @@ DbResult DropPoiTables()
 // that no longer opens.
 DbResult CheckPoiTablesNamedOnce()
 {
-    const char* const poiTables[2] = {GroupTable(), LabelTable()};
-    for (const char* table : poiTables) {
+    for (TableIndex index : kPoiTables) {
         int32_t count = 0;
-        int code = database.SchemaEntryCount(table, &count);
+        int code = database.SchemaEntryCount(tableNames[index], &count);
         if (code != 0)
             return code;
         if (count != 1)
