@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #ifdef _WIN32
 #include "tool_process.h"
 #else
@@ -69,7 +70,8 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
     ToolRun run;
     ToolProcess process;
     if (!process.Start(program, commandLine, directory))
-        return run;
+        throw std::runtime_error("cannot start " + program + ": Windows error " +
+                                 std::to_string(process.StartError()));
     run.exitCode = process.Finish();
     // Standard output is in text mode on Windows: the program's line feeds
     // come as CR LF, which a text-mode read turns back into line feeds.

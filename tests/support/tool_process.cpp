@@ -1,6 +1,8 @@
 #include "tool_process.h"
 
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 ToolProcess::~ToolProcess()
 {
@@ -27,8 +29,18 @@ bool ToolProcess::Start(const std::string& program, const std::string& commandLi
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION info = {};
     std::string line = commandLine;
-    BOOL started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                  directory.c_str(), &startup, &info);
+    // Under wine a start now and then fails when many processes start at
+    // once; a program that cannot be started fails every time.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                 directory.c_str(), &startup, &info);
+        if (!started) {
+            startError = GetLastError();
+            std::fprintf(stderr, "start %d of %s failed: Windows error %lu\n", attempt + 1, program.c_str(),
+                         startError);
+        }
+    }
     // Only the child holds the write end now, so the output ends with it.
     CloseHandle(writeEnd);
     if (!started)
@@ -83,7 +95,7 @@ std::string RunCommandLine(const std::string& program, const std::string& comman
 {
     ToolProcess tool;
     if (!tool.Start(program, commandLine, directory))
-        throw std::runtime_error("cannot start " + program);
+        throw std::runtime_error("cannot start " + program + ": Windows error " + std::to_string(tool.StartError()));
     *exitCode = tool.Finish();
     return tool.Output();
 }

@@ -18,8 +18,10 @@ public:
     ToolProcess& operator=(const ToolProcess&) = delete;
 
     // Starts program with commandLine, the whole line that the program sees
-    // (its own name first), in directory. False when it cannot be started.
+    // (its own name first), in directory. False when it cannot be started;
+    // StartError() then holds the reason (GetLastError).
     bool Start(const std::string& program, const std::string& commandLine, const std::string& directory);
+    unsigned long StartError() const { return startError; }
     // Reads the output until it holds text; false when the output ended first.
     bool ReadUntil(const std::string& text);
     // Whether the process has not ended yet.
@@ -37,6 +39,7 @@ private:
 
     HANDLE process = nullptr;
     HANDLE readEnd = nullptr;
+    unsigned long startError = 0;
     std::string output;
 };
 
