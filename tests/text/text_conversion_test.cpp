@@ -6,10 +6,11 @@
 #include <sys/resource.h>
 #endif
 
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+
+#include "hex_text.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LUMTRA_UNDER_SANITIZER 1
@@ -35,28 +36,6 @@ std::u16string ToUtf16(const std::string& text)
     std::u16string result = converted == nullptr ? u"<null>" : converted;
     delete[] converted;
     return result;
-}
-
-std::string Hex(const std::u16string& text)
-{
-    std::string out;
-    char unit[8];
-    for (char16_t u : text) {
-        std::snprintf(unit, sizeof unit, "%04X ", static_cast<unsigned>(u));
-        out += unit;
-    }
-    return out;
-}
-
-std::string Hex(const std::string& text)
-{
-    std::string out;
-    char byte[4];
-    for (char c : text) {
-        std::snprintf(byte, sizeof byte, "%02X ", static_cast<unsigned char>(c));
-        out += byte;
-    }
-    return out;
 }
 
 }  // namespace

@@ -6,24 +6,10 @@
 
 #include "encode_poi_tables.h"
 #include "file_bytes.h"
+#include "hex_text.h"
 #include "kml_builder.h"
 #include "run_tool.h"
 #include "temp_dir.h"
-
-namespace {
-
-std::string Hex(const std::u16string& text)
-{
-    std::string shown;
-    char unit[8];
-    for (char16_t c : text) {
-        std::snprintf(unit, sizeof unit, "%04X ", static_cast<unsigned>(c));
-        shown += unit;
-    }
-    return shown;
-}
-
-}  // namespace
 
 // A name of one byte is read in the ANSI code page through
 // MultiByteToWideChar; wine's default, like a Western European Windows, is
