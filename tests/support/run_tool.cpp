@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-#include <string>
 #ifdef _WIN32
 #include "tool_process.h"
 #else
@@ -68,14 +67,9 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
     for (const std::string& arg : args)
         commandLine += " " + QuoteArgument(arg);
     ToolRun run;
-    ToolProcess process;
-    if (!process.Start(program, commandLine, directory))
-        throw std::runtime_error("cannot start " + program + ": Windows error " +
-                                 std::to_string(process.StartError()));
-    run.exitCode = process.Finish();
+    const std::string raw = RunCommandLine(program, commandLine, directory, &run.exitCode);
     // Standard output is in text mode on Windows: the program's line feeds
     // come as CR LF, which a text-mode read turns back into line feeds.
-    const std::string& raw = process.Output();
     for (size_t i = 0; i < raw.size(); ++i) {
         if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n'))
             run.output += raw[i];

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <windows.h>
 
 #include "run_tool.h"
 #include "temp_dir.h"
@@ -37,5 +40,22 @@ TEST(WindowsUsage, NamesTheProgramAsItsCommandLineDoes)
                               "  t: export tracks from iGO.db to iGO.gpx");
         // The database is not opened, so none is created.
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
+    }
+}
+
+// A program that cannot be started is the test's failure, named with its
+// Windows error, never a run with an exit code of its own.
+TEST(WindowsStart, AProgramThatCannotBeStartedNamesTheWindowsError)
+{
+    TempDir dir;
+    ToolProcess tool;
+    EXPECT_FALSE(tool.Start(dir.File("missing.exe"), "missing", dir.Path()));
+    EXPECT_EQ(tool.StartError(), static_cast<unsigned long>(ERROR_FILE_NOT_FOUND));
+    try {
+        RunTool({}, dir.File("no such folder"));
+        FAIL() << "a run in a missing folder started";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "cannot start " + ToolPath() + ": Windows error " +
+                                                 std::to_string(ERROR_DIRECTORY));
     }
 }
