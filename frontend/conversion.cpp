@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "csv_line.h"
+#include "csv_reader.h"
 #include "form1.h"
 #include "kml_count.h"
 #include "kml_text.h"
@@ -22,7 +22,6 @@ namespace {
 constexpr int ListedSkippedLines = 10;
 // Enough to hold "</kml>" after any white space that an editor adds.
 constexpr qint64 KmlTailBytes = 64;
-const char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // The first seven lines of a new file: the document, the outer folder the
 // converter takes its groups from, and an empty folder of its own.
@@ -51,16 +50,6 @@ QString DatabaseContent(const KmlCount& count)
 }
 
 }  // namespace
-
-bool TForm1::SplitCsvLine()
-{
-    CsvFields fields;
-    const bool split = ::SplitCsvLine(InputLine, &fields);
-    LongitudeText = fields.longitude;
-    LatitudeText = fields.latitude;
-    PointName = fields.name;
-    return split;
-}
 
 //     <Placemark>
 //       <name>Ponto A</name>
@@ -112,32 +101,25 @@ bool TForm1::WriteCategories(QString* reason)
     int skippedCount = 0;
     QStringList skippedEntries;
     for (qint32 i = 0; i < CategoryCount; ++i) {
-        InputLine.clear();
         KmlFile.WriteLine("  <Folder>");
         KmlFile.WriteJoinedLine({"    <name>", EscapeXmlText(CategoryNames[i]), "</name>"});
         CsvFileName = CategoryNames[i] + ".csv";
-        CsvFile.OpenSavedTextForReading(CsvFileName);
-        int lineNumber = 0;
-        while (!CsvFile.AtEnd()) {
-            InputLine = CsvFile.ReadLine();
-            ++lineNumber;
-            if (lineNumber == 1 && InputLine.startsWith(Utf8ByteOrderMark))
-                InputLine.remove(0, 3);
-            if (InputLine.isEmpty())
-                continue;
-            if (!SplitCsvLine()) {
-                ++skippedCount;
-                if (skippedEntries.size() < ListedSkippedLines) {
-                    skippedEntries.append(QString::fromUtf8(SkippedLineEntry)
-                                              .arg(QString::fromLocal8Bit(CsvFileName))
-                                              .arg(lineNumber));
-                }
-                continue;
+        const CategoryPoints category = ReadCategoryFile(CsvFileName, QString::fromLocal8Bit(CategoryNames[i]));
+        for (const CsvSkippedRecord& skipped : category.skipped) {
+            ++skippedCount;
+            if (skippedEntries.size() < ListedSkippedLines) {
+                skippedEntries.append(QString::fromUtf8(SkippedLineEntry)
+                                          .arg(QString::fromLocal8Bit(CsvFileName))
+                                          .arg(skipped.line));
             }
+        }
+        for (const CsvPoint& point : category.points) {
+            LongitudeText = point.longitudeText;
+            LatitudeText = point.latitudeText;
+            PointName = point.name.toUtf8();
             WritePlacemark();
         }
         KmlFile.WriteLine("  </Folder>");
-        CsvFile.Close();
     }
     KmlFile.WriteLine("</Folder>");
     KmlFile.WriteLine("</kml>");

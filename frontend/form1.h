@@ -73,7 +73,6 @@ public:
     QByteArray PointName;
     TextFile OldKmlFile;
     TextFile ScratchFile;
-    TextFile CsvFile;
     TextFile KmlFile;
 
 protected:
@@ -82,7 +81,6 @@ protected:
 private:
     void CreateComponents();
     void CentreOnDesktop();
-    bool SplitCsvLine();
     void WritePlacemark();
     void RunEncoder();
     // The KML file that the converter will read: the one it finds for
