@@ -98,22 +98,10 @@ bool TForm1::WriteCategories(QString* reason)
             KmlFile.WriteLine(line);
     }
 
-    int skippedCount = 0;
-    QStringList skippedEntries;
     for (qint32 i = 0; i < CategoryCount; ++i) {
         KmlFile.WriteLine("  <Folder>");
         KmlFile.WriteJoinedLine({"    <name>", EscapeXmlText(CategoryNames[i]), "</name>"});
-        CsvFileName = CategoryNames[i] + ".csv";
-        const CategoryPoints category = ReadCategoryFile(CsvFileName, QString::fromLocal8Bit(CategoryNames[i]));
-        for (const CsvSkippedRecord& skipped : category.skipped) {
-            ++skippedCount;
-            if (skippedEntries.size() < ListedSkippedLines) {
-                skippedEntries.append(QString::fromUtf8(SkippedLineEntry)
-                                          .arg(QString::fromLocal8Bit(CsvFileName))
-                                          .arg(skipped.line));
-            }
-        }
-        for (const CsvPoint& point : category.points) {
+        for (const CsvPoint& point : CategoryFiles[i].points) {
             LongitudeText = point.longitudeText;
             LatitudeText = point.latitudeText;
             PointName = point.name.toUtf8();
@@ -129,13 +117,36 @@ bool TForm1::WriteCategories(QString* reason)
         *reason = KmlFile.FailureReason();
         return false;
     }
+    return true;
+}
 
+void TForm1::ReadCategoryFiles()
+{
+    BusyCursor reading;
+    CategoryFiles.clear();
+    for (qint32 i = 0; i < CategoryCount; ++i) {
+        CsvFileName = CategoryNames[i] + ".csv";
+        CategoryFiles.append(ReadCategoryFile(CsvFileName, QString::fromLocal8Bit(CategoryNames[i])));
+    }
+}
+
+void TForm1::ShowSkippedRecords()
+{
+    int skippedCount = 0;
+    QStringList skippedEntries;
+    for (qint32 i = 0; i < CategoryFiles.size(); ++i) {
+        const QString fileName = QString::fromLocal8Bit(CategoryNames[i] + ".csv");
+        for (const CsvSkippedRecord& skipped : CategoryFiles[i].skipped) {
+            ++skippedCount;
+            if (skippedEntries.size() < ListedSkippedLines)
+                skippedEntries.append(QString::fromUtf8(SkippedLineEntry).arg(fileName).arg(skipped.line));
+        }
+    }
     if (skippedCount > 0) {
         QStringList lines{QString::fromUtf8(SkippedLinesMessage).arg(skippedCount)};
         lines += skippedEntries;
         dialogs.ShowMessage(lines.join(QLatin1Char('\n')));
     }
-    return true;
 }
 
 // The cut file gets back its length, so that it ends with the last group as
@@ -159,6 +170,7 @@ void TForm1::Button1Click()
         return;
     }
 
+    ReadCategoryFiles();
     QString reason;
     if (!ReplaceRepeatedCategories(&reason)) {
         dialogs.ShowMessage(QString::fromUtf8(KmlWriteFailedMessage).arg(reason));
@@ -171,6 +183,7 @@ void TForm1::Button1Click()
         close();
         return;
     }
+    ShowSkippedRecords();
     dialogs.ShowMessage(QString::fromUtf8(KmlWrittenMessage));
     RunEncoder();
     close();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "csv_reader.h"
 #include "platform/file_stamp.h"
 #include "platform/text_file.h"
 
@@ -71,6 +72,7 @@ public:
     QByteArray LongitudeText;
     QByteArray LatitudeText;
     QByteArray PointName;
+    QList<CategoryPoints> CategoryFiles;
     TextFile OldKmlFile;
     TextFile ScratchFile;
     TextFile KmlFile;
@@ -86,7 +88,12 @@ private:
     // The KML file that the converter will read: the one it finds for
     // "igo.kml", else a new "iGO.kml".
     static QByteArray KmlFileNameForTool();
-    // Writes the categories into KmlFile; false, with *reason, when a write
+    // Reads every category's CSV file into CategoryFiles, one entry per
+    // category in the order entered.
+    void ReadCategoryFiles();
+    // Lists the records of the CSV files that gave no point.
+    void ShowSkippedRecords();
+    // Writes the categories' points (CategoryFiles) into KmlFile; false, with *reason, when a write
     // failed.
     bool WriteCategories(QString* reason);
     // Puts the KML file back as it was before the categories were written.
