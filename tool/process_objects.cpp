@@ -6,3 +6,4 @@
 RecordDatabase database;
 PtrList<PoiGroup> groupList;
 PtrList<PoiLabel> labelList;
+NewLabelList newLabelList;

@@ -11,6 +11,7 @@
 #include "kml/encode_from_kml.h"
 #include "process_objects.h"
 #include "records/poi_group.h"
+#include "records/new_label_list.h"
 #include "records/poi_label.h"
 
 namespace {
@@ -77,7 +78,7 @@ void CheckTablesHoldTheLists()
     std::vector<Row> groups = ReadTable(tableNames[PoiGroupTable]);
     std::vector<Row> labels = ReadTable(tableNames[PoiLabelTable]);
     FUZZ_CHECK(groups.size() == static_cast<size_t>(groupList.Count()));
-    FUZZ_CHECK(labels.size() == static_cast<size_t>(labelList.Count()));
+    FUZZ_CHECK(labels.size() == static_cast<size_t>(newLabelList.Count()));
     for (size_t i = 0; i < groups.size(); ++i) {
         const PoiGroup* built = groupList.At(static_cast<int32_t>(i));
         FUZZ_CHECK(groups[i].rowId == built->rowId && groups[i].f1 == 0 && groups[i].f2 == built->f2Value);
@@ -86,16 +87,31 @@ void CheckTablesHoldTheLists()
         FUZZ_CHECK(stored.identifier == built->identifier && stored.flags == built->flags);
         FUZZ_CHECK(SameText(stored.name, built->name));
     }
+    // The labels are kept as UTF-8 until they are written: each row holds the
+    // label that LendTo makes of its kept form, and the rows follow the list.
+    NewLabelList::Reader reader(newLabelList);
     for (size_t i = 0; i < labels.size(); ++i) {
-        const PoiLabel* built = labelList.At(static_cast<int32_t>(i));
-        FUZZ_CHECK(built->groupIndex >= 0 && built->groupIndex < groupList.Count());
-        FUZZ_CHECK(labels[i].rowId == built->rowId && labels[i].f1 == built->groupIndex);
+        NewLabelList::Label kept;
+        FUZZ_CHECK(reader.Next(&kept));
+        FUZZ_CHECK(kept.groupIndex >= 0 && kept.groupIndex < groupList.Count());
+        FUZZ_CHECK(kept.description != nullptr);
+        FUZZ_CHECK(labels[i].f1 == kept.groupIndex && labels[i].f2 == 0);
+        FUZZ_CHECK(i == 0 || labels[i].rowId > labels[i - 1].rowId);
         PoiLabel stored;
         stored.ReadFrom(labels[i].data.data(), static_cast<int32_t>(labels[i].data.size()));
-        FUZZ_CHECK(stored.groupIndex == built->groupIndex);
-        FUZZ_CHECK(stored.longitude == built->longitude && stored.latitude == built->latitude);
-        FUZZ_CHECK(SameText(stored.name, built->name) && SameText(stored.description, built->description));
+        FUZZ_CHECK(stored.groupIndex == kept.groupIndex && stored.identifier == kept.identifier);
+        FUZZ_CHECK(stored.longitude == kept.longitude && stored.latitude == kept.latitude);
+        std::u16string name(NewLabelList::kMaxStoredUtf8Bytes + 1, u'\0');
+        std::u16string description(NewLabelList::kMaxStoredUtf8Bytes + 1, u'\0');
+        PoiLabel built;
+        NewLabelList::LendTo(kept, &built, &name[0], &description[0]);
+        FUZZ_CHECK(SameText(stored.name, built.name) && SameText(stored.description, built.description));
+        FUZZ_CHECK(stored.flags == built.flags && stored.attrA == built.attrA && stored.attrC == built.attrC);
+        built.name = nullptr;
+        built.description = nullptr;
     }
+    NewLabelList::Label extra;
+    FUZZ_CHECK(!reader.Next(&extra));
 }
 
 void SetUp()
@@ -130,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(SameRows(groupsBefore, ReadTable(tableNames[PoiGroupTable])));
         FUZZ_CHECK(SameRows(labelsBefore, ReadTable(tableNames[PoiLabelTable])));
     }
-    labelList.Clear();
+    newLabelList.Clear();
     groupList.Clear();
     return 0;
 }

@@ -36,8 +36,11 @@ TEST(EncodeKmlText, RunsAgainAndAgainOnAnInMemoryDatabase)
     // The lists start empty again, so the indexes start at 0.
     ASSERT_TRUE(Encode("<kml><Folder><Folder><name>C</name>" + point + "</Folder></Folder></kml>"));
     ASSERT_EQ(groupList.Count(), 1);
-    ASSERT_EQ(labelList.Count(), 1);
-    EXPECT_EQ(labelList.At(0)->groupIndex, 0);
+    ASSERT_EQ(newLabelList.Count(), 1);
+    NewLabelList::Reader labels(newLabelList);
+    NewLabelList::Label label;
+    ASSERT_TRUE(labels.Next(&label));
+    EXPECT_EQ(label.groupIndex, 0);
     EXPECT_EQ(groupList.At(0)->rowId, 1);
     EXPECT_EQ(RowCount("WPOIGLOUP_V1"), 1);
     EXPECT_EQ(RowCount("WPOILABEL_V1"), 1);

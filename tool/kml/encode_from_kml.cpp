@@ -52,7 +52,7 @@ bool ReadWholeFile(FILE* file, char** text, size_t* size)
 bool EncodeKmlText(char* text, size_t size)
 {
     // Group indexes are positions in groupList, so both lists start empty.
-    labelList.Clear();
+    newLabelList.Clear();
     groupList.Clear();
 
     // The reader takes a zero-terminated text: a NUL inside the file would end
@@ -88,7 +88,7 @@ bool EncodeKmlText(char* text, size_t size)
     // Emptying the tables is how a user clears them, with a file that holds no
     // placemark at all; a file whose placemarks all failed to become points
     // must not do the same by mistake.
-    if (labelList.Count() == 0 && HoldsPlacemark(document.root)) {
+    if (newLabelList.Count() == 0 && HoldsPlacemark(document.root)) {
         std::printf(NoPointsMessage);
         return false;
     }

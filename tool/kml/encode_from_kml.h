@@ -9,7 +9,7 @@ bool EncodeFromKml();
 
 // The whole command after the file is read: text holds size bytes followed by
 // a zero byte, and is parsed in place (so it is changed). Works on the open
-// process-wide database; groupList and labelList are emptied first and hold
+// process-wide database; groupList and newLabelList are emptied first and hold
 // the new records afterwards. Nothing is written to the database unless the
 // whole file could be turned into records. Returns true on success, false on
 // failure.

@@ -219,25 +219,14 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
         return false;
     }
 
-    char16_t* name = nullptr;
-    bool converted = ConvertText(nameText, &name);
     // A placemark without a description gets an empty one, not an absent one.
-    char16_t* description =
-        descriptionText != nullptr ? Utf8ToUtf16(descriptionText) : new (std::nothrow) char16_t[1]{0};
-    PoiLabel* label = converted && description != nullptr ? new (std::nothrow) PoiLabel : nullptr;
-    if (label == nullptr) {
-        delete[] name;
-        delete[] description;
-        ReportOutOfMemory();
-        return false;
-    }
-    if (CutToStoredLength(name))
+    NewLabelList::Added added = newLabelList.Add(folder->index, nameText,
+                                                 descriptionText != nullptr ? descriptionText : "", longitude, latitude);
+    if (added.nameCut)
         std::printf(PlacemarkNameCutMessage, Printable(nameText).Text(), Printable(folder->name).Text());
-    if (CutToStoredLength(description))
+    if (added.descriptionCut)
         std::printf(DescriptionCutMessage, Printable(nameText).Text(), Printable(folder->name).Text());
-    label->InitNew(folder->index, name, description, longitude, latitude);
-    if (labelList.Add(label) < 0) {
-        delete label;
+    if (!added.stored) {
         ReportOutOfMemory();
         return false;
     }

@@ -3,7 +3,7 @@
 
 #include "xml/xml_document.h"
 
-// The walk over a parsed KML tree that fills groupList and labelList. Groups
+// The walk over a parsed KML tree that fills groupList and newLabelList. Groups
 // are made when a folder's first usable placemark is met, so a nested folder
 // that comes before its parent's first placemark gets the lower index.
 // Both walks return true to go on and false when the command must stop (bad

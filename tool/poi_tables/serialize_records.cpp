@@ -10,6 +10,7 @@
 #include "messages.h"
 #include "platform/interruption.h"
 #include "process_objects.h"
+#include "records/new_label_list.h"
 #include "records/poi_group.h"
 #include "records/poi_label.h"
 #include "records/record_flags.h"
@@ -127,11 +128,25 @@ namespace {
 template <typename Record>
 struct InsertRun {
     const PtrList<Record>* list;
-    bool progress;  // the labels' "SerializePoi" lines
     bool interrupted;
     int32_t written;
     uint8_t buffer[kBlobBufferSize];
 };
+
+// One record's blob into the run's buffer, which holds zeros past what the
+// previous record wrote, and the row made of it.
+template <typename Run, typename Record>
+void SupplyRow(Run* run, Record* record, int64_t* newRowId, NewRow* row)
+{
+    std::memset(run->buffer, 0, static_cast<size_t>(run->written));
+    int32_t length = record->WriteTo(run->buffer, kBlobBufferSize);
+    run->written = length > 0 && length <= kBlobBufferSize ? length : kBlobBufferSize;
+    row->f1 = RowF1(record);
+    row->f2 = record->f2Value;
+    row->data = run->buffer;
+    row->dataLength = length;
+    row->newRowId = newRowId;
+}
 
 template <typename Record>
 bool SupplyRecord(void* user, int32_t i, NewRow* row)
@@ -142,17 +157,8 @@ bool SupplyRecord(void* user, int32_t i, NewRow* row)
         run->interrupted = true;
         return false;
     }
-    if (run->progress && i != 0 && i % 1000 == 0)
-        std::printf(SerializePoiLine, i, run->list->Count());
     Record* record = run->list->At(i);
-    std::memset(run->buffer, 0, static_cast<size_t>(run->written));
-    int32_t length = record->WriteTo(run->buffer, kBlobBufferSize);
-    run->written = length > 0 && length <= kBlobBufferSize ? length : kBlobBufferSize;
-    row->f1 = RowF1(record);
-    row->f2 = record->f2Value;
-    row->data = run->buffer;
-    row->dataLength = length;
-    row->newRowId = &record->rowId;
+    SupplyRow(run, record, &record->rowId, row);
     return true;
 }
 
@@ -161,14 +167,13 @@ bool SupplyRecord(void* user, int32_t i, NewRow* row)
 // record that has a row would be inserted once more (SerializeGroup and
 // SerializePoi write such a record as its flags and row ask).
 template <typename Record>
-DbResult SerializeList(const PtrList<Record>& list, const char* table, bool progress)
+DbResult SerializeList(const PtrList<Record>& list, const char* table)
 {
     int32_t count = list.Count();
     if (count == 0)
         return DbResult();
     InsertRun<Record> run;
     run.list = &list;
-    run.progress = progress;
     run.interrupted = false;
     run.written = kBlobBufferSize;
     int code = database.InsertRows(table, count, SupplyRecord<Record>, &run);
@@ -177,17 +182,69 @@ DbResult SerializeList(const PtrList<Record>& list, const char* table, bool prog
     return code;
 }
 
+// The encode's labels, read in order and each written as the PoiLabel that
+// InitNew would have made, its texts converted into the run's arrays.
+struct NewLabelRun {
+    explicit NewLabelRun(const NewLabelList& list) : reader(list) {}
+    ~NewLabelRun()
+    {
+        // The texts are the run's arrays, not the label's own.
+        label.name = nullptr;
+        label.description = nullptr;
+    }
+    NewLabelRun(const NewLabelRun&) = delete;
+    NewLabelRun& operator=(const NewLabelRun&) = delete;
+
+    NewLabelList::Reader reader;
+    int32_t count = 0;
+    bool interrupted = false;
+    int32_t written = kBlobBufferSize;
+    int64_t rowId = 0;  // the new row's, which nothing reads again
+    PoiLabel label;
+    char16_t name[NewLabelList::kMaxStoredUtf8Bytes + 1];
+    char16_t description[NewLabelList::kMaxStoredUtf8Bytes + 1];
+    uint8_t buffer[kBlobBufferSize];
+};
+
+bool SupplyNewLabel(void* user, int32_t i, NewRow* row)
+{
+    NewLabelRun* run = static_cast<NewLabelRun*>(user);
+    if (Interrupted()) {
+        run->interrupted = true;
+        return false;
+    }
+    if (i != 0 && i % 1000 == 0)
+        std::printf(SerializePoiLine, i, run->count);
+    NewLabelList::Label source;
+    if (!run->reader.Next(&source))
+        return false;
+    NewLabelList::LendTo(source, &run->label, run->name, run->description);
+    SupplyRow(run, &run->label, &run->rowId, row);
+    return true;
+}
+
 }  // namespace
 
 DbResult SerializeAllGroups()
 {
-    return SerializeList(groupList, GroupTable(), false);
+    return SerializeList(groupList, GroupTable());
 }
 
 DbResult SerializeAllPois()
 {
-    return SerializeList(labelList, LabelTable(), true);
+    int32_t count = newLabelList.Count();
+    if (count == 0)
+        return DbResult();
+    NewLabelRun run(newLabelList);
+    run.count = count;
+    int code = database.InsertRows(LabelTable(), count, SupplyNewLabel, &run);
+    if (run.interrupted)
+        return StopReason::Interrupted;
+    return code;
 }
+
+namespace {
+}  // namespace
 
 bool WritePoiTables()
 {

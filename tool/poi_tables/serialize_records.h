@@ -6,7 +6,8 @@
 class PoiGroup;
 class PoiLabel;
 
-// Writing groupList and labelList into the POI tables of the open database.
+// Writing the encode's records, groupList and newLabelList, into the POI
+// tables of the open database.
 
 // One record as its row: deleted when its flags hold 4 (and it has a row),
 // updated when it has a row, else inserted, its new ROWID kept in rowId.
@@ -14,10 +15,11 @@ class PoiLabel;
 int SerializeGroup(PoiGroup* group);
 int SerializePoi(PoiLabel* label);
 
-// Every record of the list in order, each inserted as a new row, its ROWID
-// kept in rowId: the lists hold records that have no row yet and no delete
-// flag, as the encode builds them. SerializeAllPois prints a progress line
-// every 1000 labels. Neither opens a transaction: the caller's one holds them.
+// Every record of the list in order, each inserted as a new row: the groups
+// of groupList, their ROWIDs kept in rowId (they have no row yet and no delete
+// flag, as the encode builds them), and the labels of newLabelList, with a
+// progress line every 1000 labels. Neither opens a transaction: the caller's
+// one holds them.
 // Success, the database's first failure, or StopReason::Interrupted.
 DbResult SerializeAllGroups();
 DbResult SerializeAllPois();

@@ -17,9 +17,21 @@ PoiLabel::~PoiLabel()
 void PoiLabel::InitNew(int32_t newGroupIndex, char16_t* newName, char16_t* newDescription,
                        int32_t newLongitude, int32_t newLatitude)
 {
+    SetNewValues(NextRandom(), newGroupIndex, newLongitude, newLatitude);
+    if (name != newName)
+        delete[] name;
+    name = newName;
+    if (description != newDescription)
+        delete[] description;
+    description = newDescription;
+}
+
+void PoiLabel::SetNewValues(int32_t newIdentifier, int32_t newGroupIndex, int32_t newLongitude,
+                            int32_t newLatitude)
+{
     headerByte = 1;
     attrB = 1;
-    identifier = NextRandom();
+    identifier = newIdentifier;
     f2Value = 0;
     attrA = 0xFFFFFFFFu;
     rowId = 0;
@@ -29,12 +41,6 @@ void PoiLabel::InitNew(int32_t newGroupIndex, char16_t* newName, char16_t* newDe
     latitude = newLatitude;
     attrC = 4096;
     attrD = 0;
-    if (name != newName)
-        delete[] name;
-    name = newName;
-    if (description != newDescription)
-        delete[] description;
-    description = newDescription;
 }
 
 void PoiLabel::ReadFrom(const uint8_t* blob, int32_t length)

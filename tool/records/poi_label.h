@@ -17,6 +17,9 @@ public:
     // held before are freed.
     void InitNew(int32_t groupIndex, char16_t* name, char16_t* description, int32_t longitude,
                  int32_t latitude);
+    // Every field but the texts as InitNew sets them, the identifier given:
+    // for a label that drew it when it was made and is written later.
+    void SetNewValues(int32_t identifier, int32_t groupIndex, int32_t longitude, int32_t latitude);
     // The caller keeps its blob. Bytes missing from a short blob read as zero.
     void ReadFrom(const uint8_t* blob, int32_t length);
     // Returns the blob length, also stored in bytes 0 to 3; headerByte is

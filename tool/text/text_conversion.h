@@ -26,4 +26,25 @@ size_t Utf16ToUtf8Into(const char16_t* text, size_t length, char* out);
 // ends the text.
 char16_t* Utf8ToUtf16(const char* text);
 
+// The same conversion of a non-null text into the caller's block of at least
+// strlen(text) + 1 units, with a terminating zero; returns the number of units
+// before it.
+size_t Utf8ToUtf16Into(const char* text, char16_t* out);
+
+// Where Utf8ToUtf16 of a non-null text ends or is cut to at most maxUnits
+// (at least 3, so that no cut leaves a single byte, which would be read in the
+// ANSI code page) units, so that a store can keep the UTF-8 and convert it later:
+// Utf8ToUtf16 of the first bytes of text gives exactly the units kept. They
+// end at the text's end, after a character that decodes to zero (kept, so that
+// a text of several bytes is not read as a single one), or before the first
+// character that does not fit. When units are left out (cut), the kept ones
+// are maxUnits, or one fewer when the last of those would be a high
+// surrogate: StoredTextUnits's rule, so a cut never splits a pair.
+struct Utf8Prefix {
+    size_t bytes;
+    size_t units;
+    bool cut;
+};
+Utf8Prefix MeasureUtf8Prefix(const char* text, size_t maxUnits);
+
 #endif
