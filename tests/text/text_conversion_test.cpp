@@ -225,3 +225,64 @@ TEST(TextConversion, ExhaustedMemoryGivesNull)
                 ::testing::ExitedWithCode(0), "");
 }
 #endif
+
+// Where a text is cut to maxUnits, or ends: the bytes kept, the units they
+// give and whether units were left out; the kept bytes convert to exactly
+// the kept units (checked for every case against the whole text's reading).
+TEST(MeasureUtf8Prefix, KeepsWholeCharactersUpToTheLimitAndNeverEndsACutOnAHighSurrogate)
+{
+    struct Case {
+        const char* what;
+        std::string in;
+        size_t maxUnits;
+        size_t bytes;
+        size_t units;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"empty", "", 4, 0, 0, false},
+        {"one byte, read in the ANSI code page", "\xE9", 4, 1, 1, false},
+        {"fits exactly", "abcd", 4, 4, 4, false},
+        {"one too many", "abcde", 4, 4, 4, true},
+        {"two-byte characters", "\xC3\xA9\xC3\xA9\xC3\xA9", 2, 4, 2, true},
+        {"three-byte character at the limit", "ab\xE2\x82\xAC" "c", 3, 5, 3, true},
+        {"pair that does not fit", "abc\xF0\x9F\x98\x80", 4, 3, 3, true},
+        {"pair that fits at the end", "ab\xF0\x9F\x98\x80z", 4, 6, 4, true},
+        {"pair that ends the text", "ab\xF0\x9F\x98\x80", 4, 6, 4, false},
+        {"lone high surrogate last of the kept", "abc\xED\xA0\xBDz", 4, 3, 3, true},
+        {"lone high surrogate before a pair that does not fit", "ab\xED\xA0\xBD\xF0\x9F\x98\x80", 4, 5, 3,
+         true},
+        {"lone high surrogate ending the text", "abc\xED\xA0\xBD", 4, 6, 4, false},
+        {"encoded surrogate pair cut in two", "abc\xED\xA0\xBD\xED\xB8\x80", 4, 3, 3, true},
+        {"lone low surrogate last of the kept", "abc\xED\xB8\x80z", 4, 6, 4, true},
+        {"Latin-1 bytes", "\xE7\xE3o\xE9", 3, 3, 3, true},
+        {"lead byte without its continuation at the cut", "ab\xE2\x82" "cd", 4, 4, 4, true},
+        // A decoded zero ends the text: it is kept with the bytes before it,
+        // so that "a" followed by one is not read as the single byte "a".
+        {"overlong zero", "\xC0\x80" "abc", 4, 2, 0, false},
+        {"overlong zero after one byte", "\xE9\xC0\x80" "abc", 4, 3, 1, false},
+        {"three-byte zero after the limit's units", "abcd\xE0\x80\x80" "e", 4, 7, 4, false},
+    };
+    for (const Case& c : cases) {
+        Utf8Prefix prefix = MeasureUtf8Prefix(c.in.c_str(), c.maxUnits);
+        EXPECT_EQ(prefix.bytes, c.bytes) << c.what;
+        EXPECT_EQ(prefix.units, c.units) << c.what;
+        EXPECT_EQ(prefix.cut, c.cut) << c.what;
+        std::u16string whole = ToUtf16(c.in);
+        std::u16string kept = ToUtf16(c.in.substr(0, prefix.bytes));
+        EXPECT_EQ(Hex(kept), Hex(whole.substr(0, prefix.units))) << c.what;
+        EXPECT_EQ(prefix.cut, whole.size() > prefix.units) << c.what;
+    }
+}
+
+TEST(Utf8ToUtf16Into, WritesWhatUtf8ToUtf16Gives)
+{
+    const std::string texts[] = {"", "\xE9", "Lisboa", "a\xF0\x9F\x98\x80z", "ab\xC0\x80" "cd", "\xE7\xE3o",
+                                 "\xED\xA0\xBD\xED\xB8\x80"};
+    for (const std::string& text : texts) {
+        std::u16string out(text.size() + 1, u'\x7F');
+        size_t units = Utf8ToUtf16Into(text.c_str(), &out[0]);
+        EXPECT_EQ(out[units], 0) << Hex(text);
+        EXPECT_EQ(Hex(out.substr(0, units)), Hex(ToUtf16(text))) << Hex(text);
+    }
+}

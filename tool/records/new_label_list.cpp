@@ -8,17 +8,25 @@
 #include "text/text_conversion.h"
 
 // Labels are written into blocks one after the other and never span two, so
-// that they are read back in place. A block this large costs one allocation
-// for several thousand labels; the unused end of the last one is never
-// touched, so it takes no memory.
+// that they are read back in place. The header is followed by capacity bytes.
 struct NewLabelList::Block {
-    static constexpr size_t kBytes = (size_t{1} << 20) - 64;
     Block* next;
-    size_t used;
-    unsigned char bytes[kBytes];
+    uint32_t used;
+    uint32_t capacity;
+    unsigned char* Bytes() { return reinterpret_cast<unsigned char*>(this + 1); }
+    const unsigned char* Bytes() const { return reinterpret_cast<const unsigned char*>(this + 1); }
 };
 
 namespace {
+
+// A block holds a few labels; a label larger than that gets a block of its
+// own size. Blocks this small take the memory that the walk gives back from
+// the element tree (each placemark's elements, a few hundred bytes, between
+// placemark nodes that stay): blocks of 448 bytes or more found no such room
+// and came on top of the tree, about 80 MB more at the peak for 1,000,000
+// placemarks. A reader that holds no tree wants large blocks instead, for
+// less header per label.
+const uint32_t kBlockBytes = 256;
 
 // A label's fixed part: group index, longitude, latitude (4 bytes each),
 // identifier (2: it is below 32768), then the byte length of each text (2
@@ -91,18 +99,20 @@ NewLabelList::Added NewLabelList::Add(int32_t groupIndex, const char* name, cons
                                       int32_t longitude, int32_t latitude)
 {
     static_assert(kMaxStoredUtf8Bytes < kAbsent, "a kept text's length fits its field");
-    static_assert(kFixedBytes + 2 * (kMaxStoredUtf8Bytes + 1) <= Block::kBytes, "a label fits a block");
     KeptText keptName = Keep(name);
     KeptText keptDescription = Keep(description);
     Added added = {false, keptName.cut, keptDescription.cut};
 
     size_t size = kFixedBytes + StoredBytes(keptName) + StoredBytes(keptDescription);
-    if (last == nullptr || Block::kBytes - last->used < size) {
-        Block* block = new (std::nothrow) Block;
-        if (block == nullptr)
+    if (last == nullptr || last->capacity - last->used < size) {
+        uint32_t capacity = size > kBlockBytes ? static_cast<uint32_t>(size) : kBlockBytes;
+        unsigned char* memory = new (std::nothrow) unsigned char[sizeof(Block) + capacity];
+        if (memory == nullptr)
             return added;
+        Block* block = new (memory) Block;
         block->next = nullptr;
         block->used = 0;
+        block->capacity = capacity;
         if (last != nullptr)
             last->next = block;
         else
@@ -110,7 +120,7 @@ NewLabelList::Added NewLabelList::Add(int32_t groupIndex, const char* name, cons
         last = block;
     }
 
-    unsigned char* at = last->bytes + last->used;
+    unsigned char* at = last->Bytes() + last->used;
     Put32(at, groupIndex);
     Put32(at + 4, longitude);
     Put32(at + 8, latitude);
@@ -119,7 +129,7 @@ NewLabelList::Added NewLabelList::Add(int32_t groupIndex, const char* name, cons
     Put16(at + 16, keptDescription.text != nullptr ? static_cast<uint16_t>(keptDescription.bytes) : kAbsent);
     at = PutText(at + kFixedBytes, keptName);
     PutText(at, keptDescription);
-    last->used += size;
+    last->used += static_cast<uint32_t>(size);
     ++count;
     added.stored = true;
     return added;
@@ -129,7 +139,7 @@ void NewLabelList::Clear()
 {
     while (first != nullptr) {
         Block* next = first->next;
-        delete first;
+        delete[] reinterpret_cast<unsigned char*>(first);
         first = next;
     }
     last = nullptr;
@@ -146,7 +156,7 @@ bool NewLabelList::Reader::Next(Label* label)
     }
     if (block == nullptr)
         return false;
-    const unsigned char* at = block->bytes + position;
+    const unsigned char* at = block->Bytes() + position;
     label->groupIndex = Get32(at);
     label->longitude = Get32(at + 4);
     label->latitude = Get32(at + 8);
@@ -164,7 +174,7 @@ bool NewLabelList::Reader::Next(Label* label)
         label->description = text;
         text += descriptionBytes + 1;
     }
-    position = static_cast<size_t>(reinterpret_cast<const unsigned char*>(text) - block->bytes);
+    position = static_cast<size_t>(reinterpret_cast<const unsigned char*>(text) - block->Bytes());
     return true;
 }
 

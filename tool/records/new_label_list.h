@@ -12,7 +12,7 @@ class PoiLabel;
 // PoiLabel per point, with its two UTF-16 texts in allocations of their own,
 // takes about as much memory as the KML file it came from. Here each label is
 // its group index, identifier and position and its texts as the UTF-8 they
-// were read as, cut to what the record stores, one after the other in large
+// were read as, cut to what the record stores, one after the other in
 // blocks; the texts become UTF-16 only when a label is written (LendTo).
 class NewLabelList {
 public:
