@@ -15,6 +15,8 @@ class PoiLabel;
 // were read as, cut to what the record stores, one after the other in
 // blocks; the texts become UTF-16 only when a label is written (LendTo).
 class NewLabelList {
+    struct Block;
+
 public:
     // One label as the list holds it. Texts are zero-terminated UTF-8, null
     // when absent, and stay valid until the list is cleared.
@@ -50,11 +52,6 @@ public:
               int32_t latitude);
 
     int32_t Count() const { return count; }
-
-private:
-    struct Block;
-
-public:
 
     // Forgets every label and gives their memory back.
     void Clear();
