@@ -83,14 +83,15 @@ QChar SeparatorCandidate(QStringView text, qsizetype start, bool* tab, bool* sem
 {
     bool quoted = false;
     *tab = *semicolon = false;
+    // The first line only: a header's names hold no line breaks.
     for (qsizetype i = start; i < text.size(); ++i) {
         const QChar c = text[i];
+        if (c == u'\n' || c == u'\r')
+            break;
         if (c == u'"')
             quoted = !quoted;
         else if (quoted)
             continue;
-        else if (c == u'\n' || c == u'\r')
-            break;
         else if (c == u'\t')
             *tab = true;
         else if (c == u';')
@@ -175,7 +176,11 @@ bool CategoryFileReader::FindLayout()
     QStringList names;
     for (const CsvField& field : record.fields)
         names.append(field.text.trimmed().toString());
-    columns = FindCsvColumns(names);
+    // -8.6, 41.1, "Position 1": two numbers first make a record data, whatever its name.
+    const bool numbersFirst = record.fields.size() >= 2 && IsNumber(record.fields[0], candidate != u',') &&
+                              IsNumber(record.fields[1], candidate != u',');
+    if (!numbersFirst)
+        columns = FindCsvColumns(names);
     if (columns.IsHeader()) {
         separator = candidate;
         columnNames = names;
@@ -256,6 +261,11 @@ void CategoryFileReader::TakePoint(int line, const Degrees& longitude, const Deg
 // quoted; after its closing quote the rest of the line is ignored.
 void CategoryFileReader::ReadLineRecord()
 {
+    // ",,": a row that a spreadsheet left empty.
+    if (scanner.AtEmptyRow(separator)) {
+        scanner.SkipLine();
+        return;
+    }
     record.Clear();
     const int line = scanner.Line();
     ++recordNumber;

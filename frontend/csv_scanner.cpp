@@ -42,6 +42,14 @@ bool CsvScanner::AtBlankLine() const
     return i >= text.size() || IsLineEnd(text[i]);
 }
 
+bool CsvScanner::AtEmptyRow(QChar separator) const
+{
+    qsizetype i = position;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == separator))
+        ++i;
+    return i >= text.size() || IsLineEnd(text[i]);
+}
+
 void CsvScanner::SkipLine()
 {
     while (!AtLineEnd())

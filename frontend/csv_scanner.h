@@ -54,6 +54,8 @@ public:
     int Line() const { return line; }
     // Nothing but blanks up to the line end.
     bool AtBlankLine() const;
+    // Nothing but blanks and separators up to the line end.
+    bool AtEmptyRow(QChar separator) const;
     // Past the rest of the line and its line end.
     void SkipLine();
 

@@ -44,10 +44,11 @@ QString DecodeCsvText(const QByteArray& bytes)
     const qsizetype end = text.indexOf(EndOfFileMark);
     if (end >= 0)
         text = text.first(end);
-    // The decoder drops a leading byte-order mark itself.
+    // The decoder drops a leading byte-order mark itself. A file that begins
+    // with one says it is UTF-8, whatever bytes it holds further on.
     QStringDecoder utf8(QStringConverter::Utf8);
     QString decoded = utf8.decode(text);
-    if (!utf8.hasError())
+    if (!utf8.hasError() || text.startsWith("\xEF\xBB\xBF"))
         return decoded;
     return FromWindows1252(text);
 }

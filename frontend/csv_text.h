@@ -8,7 +8,8 @@
 // spreadsheets and editors save lists in:
 // - UTF-16, little- or big-endian, when the file begins with its byte-order
 //   mark (Excel's "Texto Unicode");
-// - UTF-8, with or without a byte-order mark, when the bytes are valid UTF-8;
+// - UTF-8 when the file begins with its byte-order mark, or when the bytes
+//   are valid UTF-8;
 // - Windows-1252 otherwise, for the whole file (Excel's "CSV" on a
 //   Portuguese, Spanish, French... Windows).
 // A byte 26 (the old end-of-file mark; in UTF-16 the character 26) ends the

@@ -112,6 +112,15 @@ void CsvReaderTest::readsTheFilesPeopleHave_data()
     skipped("degree sign", "-8.6\xc2\xb0, 41.1, \"x\"", NotANumberReason);
     skipped("unquoted decimal comma in a comma file", "-8.6, \"41.1\"x, \"x\"", NotANumberReason);
 
+    QTest::newRow("a first name that is a column's name")
+        << QByteArray("-8.6, 41.1, \"Position 1\"\n-8.7, 41.2, lat lon\n")
+        << QStringList{"-8.6|41.1|Position 1|1", "-8.7|41.2|lat lon|2"} << QStringList();
+    QTest::newRow("rows of commas")
+        << QByteArray("-8.6, 41.1, A\r\n,,\r\n , ,\r\n-8.7, 41.2, B\r\n")
+        << QStringList{"-8.6|41.1|A|1", "-8.7|41.2|B|4"} << QStringList();
+    QTest::newRow("a byte-order mark before bytes that are no UTF-8")
+        << QByteArray("\xef\xbb\xbfnome;lat;lon\nCaf\xe9;41,1;-8,6\n")
+        << QStringList{U("-8.6|41.1|Caf\uFFFD|2")} << QStringList();
     QTest::newRow("blank lines and a title line")
         << QByteArray("Radares fixos 2024\r\n\r\n  \t\r\n-8.6, 41.1, \"A\"\r\n\r\n-8.7, 41.2, \"B\"\r\n")
         << QStringList{"-8.6|41.1|A|4", "-8.7|41.2|B|6"} << QStringList{U("1: sem coordenadas")};
