@@ -144,8 +144,10 @@ bool TForm1::ShowSkippedRecords()
     for (qint32 i = 0; i < CategoryFiles.size(); ++i) {
         const QString fileName = QString::fromLocal8Bit(CategoryNames[i] + ".csv");
         for (const CsvSkippedRecord& skipped : CategoryFiles[i].skipped) {
+            // One arg call: a file name may hold "%2".
             if (++skippedCount <= ListedSkippedRecords)
-                lines.append(QString::fromUtf8(SkippedRecordEntry).arg(fileName).arg(skipped.line).arg(skipped.reason));
+                lines.append(QString::fromUtf8(SkippedRecordEntry)
+                                 .arg(fileName, QString::number(skipped.line), skipped.reason));
         }
     }
     if (skippedCount == 0)

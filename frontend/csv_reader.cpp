@@ -135,7 +135,11 @@ private:
     // Adds the point, or the reason why there is none.
     void TakePoint(int line, const Degrees& longitude, const Degrees& latitude, const QString& name);
     void Skip(int line, const char* reason) { read.skipped.append({line, QString::fromUtf8(reason)}); }
-    QString DefaultName() const { return QString::fromUtf8(UnnamedPointName).arg(category).arg(recordNumber); }
+    QString DefaultName() const
+    {
+        // One arg call: a category's name may hold "%2".
+        return QString::fromUtf8(UnnamedPointName).arg(category, QString::number(recordNumber));
+    }
     bool DecimalComma() const { return separator != u','; }
     void RefuseNotDegrees();
 

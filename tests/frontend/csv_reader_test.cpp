@@ -16,6 +16,7 @@ private slots:
     void refusesWhatItCannotPlace_data();
     void refusesWhatItCannotPlace();
     void aFileThatCannotBeReadIsRefused();
+    void pointsWithoutANameAreNamedAfterTheCategory();
 };
 
 namespace {
@@ -289,6 +290,18 @@ void CsvReaderTest::aFileThatCannotBeReadIsRefused()
     QVERIFY(read.refusal.startsWith(U("Não foi possível ler o ficheiro \"Radares.csv\" (")));
     QVERIFY(read.refusal.endsWith(U("). Nada foi alterado.")));
     QVERIFY(read.points.isEmpty());
+}
+
+// The record's number counts the records, the skipped ones too, not the lines.
+void CsvReaderTest::pointsWithoutANameAreNamedAfterTheCategory()
+{
+    const WorkDir work;
+    WriteFileBytes("a.csv", "lat;lon\n\n41,1;-8,6\n;;\nx;-8\n\"Multi\nlinha\";-8\n41,2;-8,7\n");
+    const CategoryPoints read = ReadCategoryFile("a.csv", U("Radar 100%2 é"));
+    QStringList names;
+    for (const CsvPoint& point : read.points)
+        names.append(point.name);
+    QCOMPARE(names, (QStringList{U("Radar 100%2 é 1"), U("Radar 100%2 é 4")}));
 }
 
 QTEST_APPLESS_MAIN(CsvReaderTest)
