@@ -126,9 +126,13 @@ private:
         Header,
     };
 
+    enum class Start { Layout, Refused, Title };
+
     void SkipBlankLines();
-    // Decides the layout from the first record; false when the file is refused.
+    // Decides the layout from the first record after any title lines; false
+    // when the file is refused.
     bool FindLayout();
+    Start LayoutAt(const CsvScanner::Mark& first);
     void ReadRecords();
     void ReadLineRecord();
     void ReadFieldRecord();
@@ -167,15 +171,35 @@ void CategoryFileReader::SkipBlankLines()
 
 bool CategoryFileReader::FindLayout()
 {
-    SkipBlankLines();
-    const CsvScanner::Mark first = scanner.Here();
+    for (;;) {
+        SkipBlankLines();
+        if (scanner.AtEnd())
+            return true;
+        const CsvScanner::Mark first = scanner.Here();
+        switch (LayoutAt(first)) {
+        case Start::Layout:
+            return true;
+        case Start::Refused:
+            return false;
+        case Start::Title:
+            // Skipped as a record that is no point; the header or the data
+            // may follow.
+            ++recordNumber;
+            Skip(first.line, NoCoordinatesReason);
+            break;
+        }
+    }
+}
+
+CategoryFileReader::Start CategoryFileReader::LayoutAt(const CsvScanner::Mark& first)
+{
     bool tab = false;
     bool semicolon = false;
     const QChar candidate = SeparatorCandidate(text, first.position, &tab, &semicolon);
     if (!scanner.ReadRecord(candidate, &record)) {
         // Its quote is open: read as data, so that the record is reported.
         scanner.Back(first);
-        return true;
+        return Start::Layout;
     }
     QStringList names;
     for (const CsvField& field : record.fields)
@@ -194,7 +218,7 @@ bool CategoryFileReader::FindLayout()
                          columns.name == 2
                      ? Layout::Lines
                      : Layout::Header;
-        return true;
+        return Start::Layout;
     }
 
     // No header: the separator is the one between the first two numbers.
@@ -217,7 +241,7 @@ bool CategoryFileReader::FindLayout()
     layout = separator == u',' ? Layout::Lines : Layout::Fields;
     if (data) {
         scanner.Back(first);
-        return true;
+        return Start::Layout;
     }
     // An id or code column must never be read as a position.
     if (firstFields >= 3) {
@@ -225,12 +249,10 @@ bool CategoryFileReader::FindLayout()
         for (const QString& name : names)
             quoted.append(Quoted(name));
         read.refusal = QString::fromUtf8(CsvUnknownColumnsMessage).arg(fileName, quoted.join(QLatin1String(", ")));
-        return false;
+        return Start::Refused;
     }
-    // A title line.
-    ++recordNumber;
-    Skip(first.line, NoCoordinatesReason);
-    return true;
+    // A title line: the scanner is past it.
+    return Start::Title;
 }
 
 void CategoryFileReader::TakePoint(int line, const Degrees& longitude, const Degrees& latitude,

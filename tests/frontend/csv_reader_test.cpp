@@ -125,6 +125,9 @@ void CsvReaderTest::readsTheFilesPeopleHave_data()
     QTest::newRow("blank lines and a title line")
         << QByteArray("Radares fixos 2024\r\n\r\n  \t\r\n-8.6, 41.1, \"A\"\r\n\r\n-8.7, 41.2, \"B\"\r\n")
         << QStringList{"-8.6|41.1|A|4", "-8.7|41.2|B|6"} << QStringList{U("1: sem coordenadas")};
+    QTest::newRow("title lines above a header")
+        << QByteArray("Radares de Portugal\r\nActualizado em 2026\r\n\r\nNome;Lat;Lon\r\nA;41,1;-8,6\r\n")
+        << QStringList{"-8.6|41.1|A|5"} << QStringList{U("1: sem coordenadas"), U("2: sem coordenadas")};
     QTest::newRow("an old header over old lines")
         << QByteArray("longitude,latitude,name\n-8.611,41.146,Cafe, bar\n-8,6,41,15,Praia\n")
         << QStringList{"-8.611|41.146|Cafe, bar|2"} << QStringList{U("3: vírgula decimal ambígua")};
