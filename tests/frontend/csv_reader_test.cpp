@@ -113,6 +113,9 @@ void CsvReaderTest::readsTheFilesPeopleHave_data()
     skipped("degree sign", "-8.6\xc2\xb0, 41.1, \"x\"", NotANumberReason);
     skipped("unquoted decimal comma in a comma file", "-8.6, \"41.1\"x, \"x\"", NotANumberReason);
 
+    // Once listed as skipped; a blank line is no record at all now.
+    QTest::newRow("only spaces") << QByteArray("0.5, 0.5, \"ok\"\n   \t") << QStringList{"0.5|0.5|ok|1"}
+                                 << QStringList();
     QTest::newRow("a first name that is a column's name")
         << QByteArray("-8.6, 41.1, \"Position 1\"\n-8.7, 41.2, lat lon\n")
         << QStringList{"-8.6|41.1|Position 1|1", "-8.7|41.2|lat lon|2"} << QStringList();
