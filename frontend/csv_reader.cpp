@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "csv_columns.h"
+#include "csv_degrees.h"
 #include "csv_scanner.h"
 #include "csv_text.h"
 #include "platform/file_names.h"
@@ -15,57 +16,9 @@ namespace {
 constexpr double LongitudeLimit = 180;
 constexpr double LatitudeLimit = 90;
 
-enum class NumberKind { Missing, NotNumber, Number };
-
-struct Degrees {
-    NumberKind kind = NumberKind::Missing;
-    double value = 0;
-    QByteArray kmlText;
-    bool whole = false;  // no decimal point or comma
-};
-
-// [+-]digits[.digits], or with a decimal comma where the file's separator
-// leaves it one. The grammar is checked first, so the conversion sees only
-// plain decimals (no exponent, no "inf" or "nan", no locale); the text for
-// the KML is the number as written, with a point.
-Degrees ParseDegrees(QStringView text, bool decimalComma)
-{
-    Degrees degrees;
-    if (text.isEmpty())
-        return degrees;
-    degrees.kind = NumberKind::NotNumber;
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    qsizetype i = 0;
-    if (text[i] == u'+' || text[i] == u'-')
-        ++i;
-    const qsizetype integerStart = i;
-    while (i < text.size() && isDigit(text[i]))
-        ++i;
-    if (i == integerStart)
-        return degrees;
-    degrees.whole = true;
-    if (i < text.size() && (text[i] == u'.' || (decimalComma && text[i] == u','))) {
-        const qsizetype fractionStart = ++i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i;
-        if (i == fractionStart)
-            return degrees;
-        degrees.whole = false;
-    }
-    if (i != text.size())
-        return degrees;
-    degrees.kmlText = text.toLatin1();
-    degrees.kmlText.replace(',', '.');
-    bool converted = false;
-    degrees.value = degrees.kmlText.toDouble(&converted);
-    if (converted)
-        degrees.kind = NumberKind::Number;
-    return degrees;
-}
-
 bool IsNumber(const CsvField& field, bool decimalComma)
 {
-    return ParseDegrees(field.text, decimalComma || field.quoted).kind == NumberKind::Number;
+    return ParseCsvDegrees(field.text, decimalComma || field.quoted).kind == CsvNumber::Number;
 }
 
 bool IsBlankRecord(const CsvRecord& record)
@@ -137,7 +90,7 @@ private:
     void ReadLineRecord();
     void ReadFieldRecord();
     // Adds the point, or the reason why there is none.
-    void TakePoint(int line, const Degrees& longitude, const Degrees& latitude, const QString& name);
+    void TakePoint(int line, const CsvDegrees& longitude, const CsvDegrees& latitude, const QString& name);
     void Skip(int line, const char* reason) { read.skipped.append({line, QString::fromUtf8(reason)}); }
     QString DefaultName() const
     {
@@ -255,14 +208,14 @@ CategoryFileReader::Start CategoryFileReader::LayoutAt(const CsvScanner::Mark& f
     return Start::Title;
 }
 
-void CategoryFileReader::TakePoint(int line, const Degrees& longitude, const Degrees& latitude,
+void CategoryFileReader::TakePoint(int line, const CsvDegrees& longitude, const CsvDegrees& latitude,
                                    const QString& name)
 {
-    if (longitude.kind == NumberKind::Missing || latitude.kind == NumberKind::Missing) {
+    if (longitude.kind == CsvNumber::Missing || latitude.kind == CsvNumber::Missing) {
         Skip(line, NoCoordinatesReason);
         return;
     }
-    if (longitude.kind == NumberKind::NotNumber || latitude.kind == NumberKind::NotNumber) {
+    if (longitude.kind == CsvNumber::NotNumber || latitude.kind == CsvNumber::NotNumber) {
         Skip(line, NotANumberReason);
         return;
     }
@@ -312,8 +265,8 @@ void CategoryFileReader::ReadLineRecord()
     }
     const CsvField first = record.fields[0];
     const CsvField second = record.fields[1];
-    const Degrees longitude = ParseDegrees(first.text, first.quoted);
-    const Degrees latitude = ParseDegrees(second.text, second.quoted);
+    const CsvDegrees longitude = ParseCsvDegrees(first.text, first.quoted);
+    const CsvDegrees latitude = ParseCsvDegrees(second.text, second.quoted);
     const bool whole = longitude.whole && latitude.whole && !first.quoted && !second.quoted;
 
     QString name;
@@ -339,7 +292,7 @@ void CategoryFileReader::ReadLineRecord()
         scanner.Back(nameStart);
         name = scanner.ReadRestOfLine().toString();
     }
-    if (ambiguous && longitude.kind == NumberKind::Number && latitude.kind == NumberKind::Number) {
+    if (ambiguous && longitude.kind == CsvNumber::Number && latitude.kind == CsvNumber::Number) {
         Skip(line, AmbiguousDecimalCommaReason);
         return;
     }
@@ -361,7 +314,7 @@ void CategoryFileReader::ReadFieldRecord()
     const auto field = [this](int column) {
         return column >= 0 && column < record.fields.size() ? record.fields[column] : CsvField();
     };
-    const auto degrees = [this](const CsvField& f) { return ParseDegrees(f.text, DecimalComma() || f.quoted); };
+    const auto degrees = [this](const CsvField& f) { return ParseCsvDegrees(f.text, DecimalComma() || f.quoted); };
 
     if (layout == Layout::Fields) {
         TakePoint(line, degrees(field(0)), degrees(field(1)),
@@ -372,14 +325,14 @@ void CategoryFileReader::ReadFieldRecord()
     if (columns.position < 0) {
         const CsvField longitudeField = field(columns.longitude);
         const CsvField latitudeField = field(columns.latitude);
-        const Degrees longitude = degrees(longitudeField);
-        const Degrees latitude = degrees(latitudeField);
+        const CsvDegrees longitude = degrees(longitudeField);
+        const CsvDegrees latitude = degrees(latitudeField);
         // More fields than names, whole numbers where the positions are:
         // decimal commas between commas (-8,6,41,15,Praia) that would put the
         // point at (-8, 6).
         if (separator == u',' && record.fields.size() > columnNames.size() && longitude.whole &&
             latitude.whole && !longitudeField.quoted && !latitudeField.quoted &&
-            longitude.kind == NumberKind::Number && latitude.kind == NumberKind::Number) {
+            longitude.kind == CsvNumber::Number && latitude.kind == CsvNumber::Number) {
             Skip(line, AmbiguousDecimalCommaReason);
             return;
         }
@@ -388,15 +341,15 @@ void CategoryFileReader::ReadFieldRecord()
     }
     //   "41.15, -8.61": latitude first, as a Geo Point holds them.
     const QStringView position = field(columns.position).text;
-    Degrees longitude;
-    Degrees latitude;
+    CsvDegrees longitude;
+    CsvDegrees latitude;
     if (!position.isEmpty()) {
         const qsizetype comma = position.indexOf(u',');
         if (comma < 0 || position.indexOf(u',', comma + 1) >= 0) {
-            latitude.kind = longitude.kind = NumberKind::NotNumber;
+            latitude.kind = longitude.kind = CsvNumber::NotNumber;
         } else {
-            latitude = ParseDegrees(position.first(comma).trimmed(), false);
-            longitude = ParseDegrees(position.sliced(comma + 1).trimmed(), false);
+            latitude = ParseCsvDegrees(position.first(comma).trimmed(), false);
+            longitude = ParseCsvDegrees(position.sliced(comma + 1).trimmed(), false);
         }
     }
     TakePoint(line, longitude, latitude, name);
