@@ -8,8 +8,12 @@ using Words = std::initializer_list<const char*>;
 
 // Written without accents: names are compared so.
 const Words LongitudeWords = {"longitude", "longitud", "longitudine", "langengrad", "lengtegraad",
-                              "long", "lon", "lng", "x"};
-const Words LatitudeWords = {"latitude", "latitud", "latitudine", "breitengrad", "breedtegraad", "lat", "y"};
+                              "long", "lon", "lng"};
+const Words LatitudeWords = {"latitude", "latitud", "latitudine", "breitengrad", "breedtegraad", "lat"};
+// Also the names of projected metres: a pair named by the words above wins
+// over them ("X;Y;Longitude;Latitude" exports of portals).
+const Words XWords = {"x"};
+const Words YWords = {"y"};
 const Words PositionWords = {"geo point", "geopoint", "position", "posicao", "coordenadas", "coordinates"};
 const Words NameWords = {"name", "nome", "nom", "nombre", "naam", "bezeichnung", "denominazione",
                          "designacao", "denominacao", "title", "titulo", "titre", "site"};
@@ -68,14 +72,20 @@ CsvColumns FindCsvColumns(const QStringList& names)
     QList<QString> keys;
     for (const QString& name : names)
         keys.append(Key(name));
-    for (int i = 0; i < keys.size(); ++i) {
-        if (columns.longitude < 0 && IsOrBeginsWithWord(keys[i], LongitudeWords))
-            columns.longitude = i;
-        else if (columns.latitude < 0 && IsOrBeginsWithWord(keys[i], LatitudeWords))
-            columns.latitude = i;
-        else if (columns.position < 0 && IsOrBeginsWithWord(keys[i], PositionWords))
-            columns.position = i;
+    const auto first = [&keys](const Words& words) {
+        for (int i = 0; i < keys.size(); ++i) {
+            if (IsOrBeginsWithWord(keys[i], words))
+                return i;
+        }
+        return -1;
+    };
+    columns.longitude = first(LongitudeWords);
+    columns.latitude = first(LatitudeWords);
+    if (columns.longitude < 0 || columns.latitude < 0) {
+        columns.longitude = first(XWords);
+        columns.latitude = first(YWords);
     }
+    columns.position = first(PositionWords);
     // A pair of columns wins over a position column; one of the pair alone is
     // no header.
     if (columns.longitude >= 0 && columns.latitude >= 0) {

@@ -20,7 +20,9 @@ struct CsvColumns {
 // Reads a header from the names of a first record's fields. Names are
 // compared without letter case, accents and the white space around them, in
 // the languages that POI lists come in: "Longitud (WGS84)", "lat1",
-// "Geo Point", "Nome", "station_name". The first column of each kind counts.
+// "Geo Point", "Nome", "station_name". The first column of each kind counts;
+// a pair named longitude and latitude (in any of the languages) wins over x
+// and y, which are also the names of projected metres.
 CsvColumns FindCsvColumns(const QStringList& names);
 
 #endif

@@ -198,6 +198,9 @@ void CsvReaderTest::readsTheFilesPeopleHave_data()
     QTest::newRow("x and y, numbered and named columns")
         << QByteArray("Name_of_Building,lon punto,lat1\n\"Hall\",4.9,52.37\n")
         << QStringList{"4.9|52.37|Hall|2"} << QStringList();
+    QTest::newRow("metres beside degrees: the degrees")
+        << QByteArray("X;Y;Longitude;Latitude;Nome\n-41234,5;165432,1;-8,61;41,15;Sé\n")
+        << QStringList{U("-8.61|41.15|Sé|2")} << QStringList();
     QTest::newRow("Dutch, quoted header names with blanks")
         << QByteArray("\" naam \";\"Lengtegraad\";\"Breedtegraad\"\nDam;4,89;52,37\n")
         << QStringList{"4.89|52.37|Dam|2"} << QStringList();
