@@ -190,3 +190,21 @@ bool QtDialogs::AskYesNo(const QString& text)
     box.exec();
     return box.clickedButton() == yes;
 }
+
+bool QtDialogs::AskContinue(const QString& text)
+{
+    const NormalCursor pointer;
+    QMessageBox box(QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("continueBox"));
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setIcon(QMessageBox::Warning);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QPushButton* goOn = box.addButton(QString::fromUtf8(ContinueButtonCaption), QMessageBox::AcceptRole);
+    QPushButton* stop = box.addButton(QString::fromUtf8(CancelButtonCaption), QMessageBox::RejectRole);
+    box.setDefaultButton(goOn);
+    box.setEscapeButton(stop);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == goOn;
+}

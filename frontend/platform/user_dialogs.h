@@ -37,6 +37,11 @@ public:
     // and "Não"; true for "Sim". "Não", the default button, is also what
     // Esc and closing the dialog answer: the answer that changes less.
     virtual bool AskYesNo(const QString& text) = 0;
+
+    // The text with the application title as caption and the buttons
+    // "Continuar" (the default button, Enter) and "Cancelar" (also Esc and
+    // closing the dialog); true for "Continuar".
+    virtual bool AskContinue(const QString& text) = 0;
 };
 
 #endif

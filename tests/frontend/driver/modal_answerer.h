@@ -41,5 +41,8 @@ private:
 ModalAnswerer::Handler PressOk(QString* text = nullptr);
 // An input box: types answer and presses Enter.
 ModalAnswerer::Handler TypeAndEnter(const QString& answer);
+// A message box: records its text and its buttons' captions (when given) and
+// presses key on it (Qt::Key_Return, Qt::Key_Escape).
+ModalAnswerer::Handler PressKey(int key, QString* text = nullptr, QStringList* buttons = nullptr);
 
 #endif

@@ -85,3 +85,18 @@ bool ScriptedDialogs::AskYesNo(const QString& text)
     }
     return yesNoAnswers.takeFirst();
 }
+
+bool ScriptedDialogs::AskContinue(const QString& text)
+{
+    shown.append({Kind::GoOnOrStop, QString(), text});
+    if (continueAnswers.isEmpty()) {
+        ++unansweredContinues;
+        return true;
+    }
+    return continueAnswers.takeFirst();
+}
+
+QStringList ScriptedDialogs::GoOnOrStopTexts() const
+{
+    return TextsOf(shown, Kind::GoOnOrStop);
+}

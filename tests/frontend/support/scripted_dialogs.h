@@ -13,7 +13,7 @@
 // the default). Everything shown is recorded in order.
 class ScriptedDialogs : public UserDialogs {
 public:
-    enum class Kind { Message, Input, Error, Wait, Question };
+    enum class Kind { Message, Input, Error, Wait, Question, GoOnOrStop };
     struct Shown {
         Kind kind;
         QString caption;  // Input: its caption; Wait: its label
@@ -25,6 +25,9 @@ public:
     // The answers to AskYesNo, in order; with none left it answers "Não"
     // and counts as unexpected.
     void AnswerYesNo(bool yes) { yesNoAnswers.append(yes); }
+    // The answers to AskContinue, in order; with none left it answers
+    // "Continuar", as Enter does, and counts as unexpected.
+    void AnswerContinue(bool goOn) { continueAnswers.append(goOn); }
 
     void ShowMessage(const QString& text) override;
     QString InputBox(const QString& caption, const QString& prompt,
@@ -32,6 +35,7 @@ public:
     void ShowError(const QString& text) override;
     void WaitForTool(ToolRun& run, const QString& label, bool showOutput) override;
     bool AskYesNo(const QString& text) override;
+    bool AskContinue(const QString& text) override;
 
     QList<Shown> shown;
     // Texts of the messages, in order.
@@ -39,10 +43,13 @@ public:
     QStringList Prompts() const;
     QStringList Errors() const;
     QStringList Questions() const;
+    // The texts shown by AskContinue.
+    QStringList GoOnOrStopTexts() const;
     // The tool output shown while waiting with showOutput.
     QStringList toolOutput;
     int unansweredInputs = 0;
     int unansweredQuestions = 0;
+    int unansweredContinues = 0;
     // Each WaitForTool stops a running tool, as "Cancelar" does, once it has
     // printed its first line (when it has started to work).
     bool cancelTools = false;
@@ -57,6 +64,7 @@ private:
     };
     QList<Answer> answers;
     QList<bool> yesNoAnswers;
+    QList<bool> continueAnswers;
 };
 
 #endif
