@@ -55,6 +55,10 @@ inline constexpr char NulByteMessage[] = "Parser error: NUL byte at offset %zu\n
 // %s: the XML reader's status text.
 inline constexpr char ParserErrorMessage[] = "Parser error: %s\n";
 inline constexpr char NoKmlContentMessage[] = "Parser error: no KML content\n";
+// A well-formed file of another kind (GPX, XHTML, OpenStreetMap) in igo.kml's
+// place. %s: the root element's name as written.
+inline constexpr char NotKmlMessage[] =
+    "Not a KML file: its root element is <%s>" LUMTRA_DATABASE_NOT_CHANGED "\n";
 
 // Encode: the file's content. Names are shown through Printable.
 inline constexpr char OutOfMemoryMessage[] = "Out of memory" LUMTRA_DATABASE_NOT_CHANGED "\n";

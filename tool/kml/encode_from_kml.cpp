@@ -13,9 +13,14 @@
 #include "messages.h"
 #include "poi_tables/serialize_records.h"
 #include "process_objects.h"
+#include "text/printable.h"
 #include "xml/xml_document.h"
 
 namespace {
+
+// Names and descriptions may hold inline XHTML (a "<b>", a "<br/>"), which
+// belongs to their text.
+const char* const kTextElements[] = {"name", "description", nullptr};
 
 // The whole file, a regular one, in one read into a new buffer with a zero
 // byte after it. Prints the failure and returns false.
@@ -64,13 +69,17 @@ bool EncodeKmlText(char* text, size_t size)
     }
 
     XmlDocument document;
-    bool parsed = document.Parse(text);
+    bool parsed = document.Parse(text, kTextElements);
     if (Interrupted()) {
         ReportInterruption("igo.db");
         return false;
     }
     if (!parsed) {
         std::printf(ParserErrorMessage, document.error);
+        return false;
+    }
+    if (!IsKmlRoot(document.root)) {
+        std::printf(NotKmlMessage, Printable(document.root->name).Text());
         return false;
     }
     if (document.root->children.Count() == 0) {
@@ -80,7 +89,7 @@ bool EncodeKmlText(char* text, size_t size)
     if (RefusesFileWithoutPlacemarks(document.root))
         return false;
     // The walk stops without a message of its own when interrupted.
-    if (!EncodeContainer(FindContainer(document.root))) {
+    if (!EncodeRoot(document.root)) {
         if (Interrupted())
             ReportInterruption("igo.db");
         return false;

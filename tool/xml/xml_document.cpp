@@ -9,13 +9,13 @@ XmlDocument::~XmlDocument()
     delete root;
 }
 
-bool XmlDocument::Parse(char* text)
+bool XmlDocument::Parse(char* text, const char* const* textElements)
 {
     delete root;
     root = nullptr;
     error = nullptr;
     char empty[] = "";
-    XmlParser parser(text != nullptr ? text : empty);
+    XmlParser parser(text != nullptr ? text : empty, textElements);
     if (parser.ParseDocument(root))
         return true;
     error = parser.Error();
