@@ -52,6 +52,8 @@ inline constexpr char KmlOpenFailedMessage[] = "Unable to open igo.kml";
 inline constexpr char KmlReadFailedMessage[] = "Unable to read igo.kml\n";
 inline constexpr char KmlOutOfMemoryMessage[] = "Out of memory reading igo.kml\n";
 inline constexpr char NulByteMessage[] = "Parser error: NUL byte at offset %zu\n";
+// %s: the encoding name that the file's declaration gives.
+inline constexpr char UnsupportedEncodingMessage[] = "Parser error: unsupported encoding \"%s\"\n";
 // %s: the XML reader's status text.
 inline constexpr char ParserErrorMessage[] = "Parser error: %s\n";
 inline constexpr char NoKmlContentMessage[] = "Parser error: no KML content\n";

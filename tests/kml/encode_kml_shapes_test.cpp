@@ -122,6 +122,73 @@ std::vector<Shape> RootAndContainerShapes()
     };
 }
 
+// text (ASCII and UTF-16 units as char16_t) as UTF-16 bytes in that order,
+// with a byte-order mark when asked.
+std::string Utf16Bytes(const std::u16string& text, bool littleEndian, bool byteOrderMark)
+{
+    std::u16string units = byteOrderMark ? u"\uFEFF" + text : text;
+    std::string bytes;
+    for (char16_t unit : units) {
+        char low = static_cast<char>(unit & 0xFF);
+        char high = static_cast<char>(unit >> 8);
+        bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+std::string Declared(const std::string& encoding, const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n" + body;
+}
+
+std::vector<Shape> EncodingShapes()
+{
+    const std::u16string utf16Kml =
+        u"<kml><Folder><name>Caf\u00e9</name><Placemark><name>\u20ac \U0001F600 \u201c\u201d</name>"
+        u"<Point><coordinates>1,2</coordinates></Point></Placemark></Folder></kml>";
+    const std::vector<std::string> utf16Labels = {"\xE2\x82\xAC \xF0\x9F\x98\x80 \xE2\x80\x9C\xE2\x80\x9D@0 1,2"};
+    const std::u16string declaration = u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n";
+    const std::string latinBody = "<kml><Folder><name>Caf\xE9 \xC3\xA9</name>" + Placemark("\xA3\xFF", "1,2") +
+                                  "</Folder></kml>";
+    return {
+        {"UTF-16 little-endian with its byte-order mark", Utf16Bytes(declaration + utf16Kml, true, true), "", false,
+         {"Caf\xC3\xA9"}, utf16Labels},
+        {"UTF-16 big-endian with its byte-order mark, without a declaration", Utf16Bytes(utf16Kml, false, true), "",
+         false, {"Caf\xC3\xA9"}, utf16Labels},
+        {"UTF-16 declared without a byte-order mark, little-endian", Utf16Bytes(declaration + utf16Kml, true, false),
+         "", false, {"Caf\xC3\xA9"}, utf16Labels},
+        {"UTF-16 declared without a byte-order mark, big-endian", Utf16Bytes(declaration + utf16Kml, false, false),
+         "", false, {"Caf\xC3\xA9"}, utf16Labels},
+        {"UTF-16 holding U+0000", Utf16Bytes(std::u16string(u"<kml>\u0000</kml>", 12), true, true),
+         "Parser error: NUL byte at offset 12\n", true, {}, {}},
+        {"ISO-8859-1: every byte its character", Declared("ISO-8859-1", latinBody), "", false,
+         {"Caf\xC3\xA9 \xC3\x83\xC2\xA9"}, {"\xC2\xA3\xC3\xBF@0 1,2"}},
+        {"Latin-1 named in other letter case", Declared("latin1", latinBody), "", false,
+         {"Caf\xC3\xA9 \xC3\x83\xC2\xA9"}, {"\xC2\xA3\xC3\xBF@0 1,2"}},
+        {"Windows-1252: the characters of 80-9F, its undefined bytes as without a declaration",
+         Declared("windows-1252", "<kml><Folder><name>\x80 \x96 \x93\x94</name>" + Placemark("\x81\x9D\xE9", "1,2") +
+                                      "</Folder></kml>"),
+         "", false, {"\xE2\x82\xAC \xE2\x80\x93 \xE2\x80\x9C\xE2\x80\x9D"}, {"\xC2\x81\xC2\x9D\xC3\xA9@0 1,2"}},
+        {"US-ASCII: bytes above 7F read as without a declaration",
+         Declared("US-ASCII", "<kml><Folder><name>\xE9 \xC3\xA9</name>" + Placemark("a", "1,2") + "</Folder></kml>"),
+         "", false, {"\xC3\xA9 \xC3\xA9"}, {"a@0 1,2"}},
+        {"UTF-8 declared, in single quotes", "<?xml version='1.0' encoding='utf-8' ?><kml><Folder><name>\xC3\xA9</name>" +
+                                                 Placemark("a", "1,2") + "</Folder></kml>",
+         "", false, {"\xC3\xA9"}, {"a@0 1,2"}},
+        {"UTF-16 declared on a file of 8-bit bytes: read as written",
+         Declared("UTF-16", "<kml><Folder><name>\xC3\xA9</name>" + Placemark("a", "1,2") + "</Folder></kml>"), "",
+         false, {"\xC3\xA9"}, {"a@0 1,2"}},
+        {"a UTF-8 byte-order mark wins over the declaration",
+         "\xEF\xBB\xBF" + Declared("windows-1252", "<kml><Folder><name>\xE2\x82\xAC</name>" + Placemark("a", "1,2") +
+                                                     "</Folder></kml>"),
+         "", false, {"\xE2\x82\xAC"}, {"a@0 1,2"}},
+        {"another encoding", Declared("Shift_JIS", "<kml/>"), "Parser error: unsupported encoding \"Shift_JIS\"\n",
+         true, {}, {}},
+        {"an encoding name with a control character", Declared("x\x1b]0", "<kml/>"),
+         "Parser error: unsupported encoding \"x\\x1B]0\"\n", true, {}, {}},
+    };
+}
+
 void ExpectShapes(const std::vector<Shape>& shapes)
 {
     for (const Shape& c : shapes) {
@@ -150,6 +217,11 @@ void ExpectShapes(const std::vector<Shape>& shapes)
 TEST(EncodeKmlShapes, ReadsEveryContainerAndMixedContentAndRefusesOtherRoots)
 {
     ExpectShapes(RootAndContainerShapes());
+}
+
+TEST(EncodeKmlShapes, ReadsTheDeclaredEncodings)
+{
+    ExpectShapes(EncodingShapes());
 }
 
 }  // namespace

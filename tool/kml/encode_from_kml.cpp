@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "process_objects.h"
 #include "text/printable.h"
 #include "xml/xml_document.h"
+#include "xml/xml_encoding.h"
 
 namespace {
 
@@ -52,6 +54,50 @@ bool ReadWholeFile(FILE* file, char** text, size_t* size)
     return true;
 }
 
+// The encoding's name as declared, at most this many bytes of it shown.
+const size_t kShownEncodingBytes = 64;
+
+// Makes *text the file's text in UTF-8, converted into *converted when its
+// byte-order mark or declaration names another encoding. Prints the failure
+// and returns false.
+bool ReadAsUtf8(char** text, size_t* size, std::unique_ptr<char[]>* converted)
+{
+    XmlEncodingFound found = FindXmlEncoding(*text, *size);
+    if (found.encoding == XmlEncoding::Unsupported) {
+        char name[kShownEncodingBytes + 1];
+        size_t length = found.nameLength < kShownEncodingBytes ? found.nameLength : kShownEncodingBytes;
+        std::memcpy(name, found.name, length);
+        name[length] = '\0';
+        std::printf(UnsupportedEncodingMessage, Printable(name).Text());
+        return false;
+    }
+    bool utf16 =
+        found.encoding == XmlEncoding::Utf16LittleEndian || found.encoding == XmlEncoding::Utf16BigEndian;
+    // The reader takes a zero-terminated text: a NUL inside the file would end
+    // it early and the rest would be read as missing. XML allows no NUL.
+    if (!utf16) {
+        const void* nul = std::memchr(*text, '\0', *size);
+        if (nul != nullptr) {
+            std::printf(NulByteMessage, static_cast<size_t>(static_cast<const char*>(nul) - *text));
+            return false;
+        }
+        if (found.encoding == XmlEncoding::AsWritten)
+            return true;
+    }
+    char* utf8 = nullptr;
+    size_t utf8Size = 0;
+    size_t nulOffset = 0;
+    switch (ConvertToUtf8(*text, *size, found, &utf8, &utf8Size, &nulOffset)) {
+    case XmlConversion::Converted: break;
+    case XmlConversion::OutOfMemory: std::printf(KmlOutOfMemoryMessage); return false;
+    case XmlConversion::NulCharacter: std::printf(NulByteMessage, nulOffset); return false;
+    }
+    converted->reset(utf8);
+    *text = utf8;
+    *size = utf8Size;
+    return true;
+}
+
 }  // namespace
 
 bool EncodeKmlText(char* text, size_t size)
@@ -60,13 +106,9 @@ bool EncodeKmlText(char* text, size_t size)
     labelList.Clear();
     groupList.Clear();
 
-    // The reader takes a zero-terminated text: a NUL inside the file would end
-    // it early and the rest would be read as missing. XML allows no NUL.
-    const void* nul = std::memchr(text, '\0', size);
-    if (nul != nullptr) {
-        std::printf(NulByteMessage, static_cast<size_t>(static_cast<const char*>(nul) - text));
+    std::unique_ptr<char[]> converted;
+    if (!ReadAsUtf8(&text, &size, &converted))
         return false;
-    }
 
     XmlDocument document;
     bool parsed = document.Parse(text, kTextElements);
