@@ -141,6 +141,31 @@ std::string Declared(const std::string& encoding, const std::string& body)
     return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n" + body;
 }
 
+std::string BillionLaughs()
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE kml [\n <!ENTITY l0 \"lol\">\n";
+    for (int i = 1; i <= 9; ++i) {
+        text += " <!ENTITY l" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k)
+            text += "&l" + std::to_string(i - 1) + ";";
+        text += "\">\n";
+    }
+    return text + "]>\n<kml><Folder><name>&l9;</name>" + Placemark("p", "1,2") + "</Folder></kml>";
+}
+
+std::vector<Shape> EntityShapes()
+{
+    return {
+        {"entities of the file's document type",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE kml [\n  <!ENTITY region \"Algarve\">\n"
+         "  <!ENTITY beach \"Praia &amp; &region;\">\n  <!ENTITY remote SYSTEM \"http://example.org/x.ent\">\n]>\n"
+         "<kml><Folder><name>&region;</name>" +
+             Placemark("&beach;", "1,2", "<description>&remote; &unknown;</description>") + "</Folder></kml>",
+         "", false, {"Algarve"}, {"Praia & Algarve@0 1,2 [&remote; &unknown;]"}},
+        {"a billion laughs", BillionLaughs(), "Parser error: entity expansion too large\n", true, {}, {}},
+    };
+}
+
 std::vector<Shape> EncodingShapes()
 {
     const std::u16string utf16Kml =
@@ -222,6 +247,11 @@ TEST(EncodeKmlShapes, ReadsEveryContainerAndMixedContentAndRefusesOtherRoots)
 TEST(EncodeKmlShapes, ReadsTheDeclaredEncodings)
 {
     ExpectShapes(EncodingShapes());
+}
+
+TEST(EncodeKmlShapes, ExpandsTheFilesOwnEntitiesWithinBounds)
+{
+    ExpectShapes(EntityShapes());
 }
 
 }  // namespace

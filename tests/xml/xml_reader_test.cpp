@@ -207,6 +207,46 @@ TEST(XmlReader, KeepsTheMarkupOfTextElementsAsWritten)
     EXPECT_EQ(ParseToDump(deep, kText), "error: Nesting too deep");
 }
 
+std::string BillionLaughs()
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE kml [\n <!ENTITY l0 \"lol\">\n";
+    for (int i = 1; i <= 9; ++i) {
+        text += " <!ENTITY l" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k)
+            text += "&l" + std::to_string(i - 1) + ";";
+        text += "\">\n";
+    }
+    return text + "]>\n<kml><name>&l9;</name></kml>";
+}
+
+// The general entities of the file's own document type; nothing fetched.
+TEST(XmlReader, ExpandsTheEntitiesOfTheInternalSubset)
+{
+    static const char* const kText[] = {"name", nullptr};
+    const std::string head = "<!DOCTYPE kml [<!ENTITY org \"Turismo &amp; Lazer\"> <!ENTITY n \"&org; (&#x50;T)\">"
+                             "<!ENTITY el \"<name>x</name>\"><!ENTITY ext SYSTEM \"http://example.org/e\">"
+                             "<!ENTITY % pe \"p\"><!ENTITY org \"second\"><!-- <!ENTITY c \"c\"> -->"
+                             "<!ENTITY ref \"&#60;i>x&#60;/i> &#38;#60;\"><!ENTITY q '\"'>]>";
+    const ReaderCase cases[] = {
+        {"a declared entity, one naming another, character references in a value",
+         head + "<r><a>&org;</a><b>&n;</b></r>", "r(a=\"Turismo & Lazer\",b=\"Turismo & Lazer (PT)\")"},
+        {"markup in a replacement text is read as markup", head + "<r>&el;</r>", "r(name=\"x\")"},
+        {"references decoded where declared become markup where used", head + "<r><name>&ref;</name></r>",
+         "r(name=\"<i>x</i> <\")"},
+        {"external, parameter, undeclared and commented-out entities stay as written",
+         head + "<r><a>&ext; &pe; %pe; &none; &c;</a></r>", "r(a=\"&ext; &pe; %pe; &none; &c;\")"},
+        {"no expansion in tags, comments, CDATA sections, processing instructions",
+         head + "<r a=\"&org;\"><a><!-- &org; --><![CDATA[&org;]]><?pi &org;?></a></r>", "r(a=\"&org;\")"},
+        {"a quote in a value", head + "<r><a>&q;</a></r>", "r(a=\"\"\")"},
+        {"a reference to itself", "<!DOCTYPE r [<!ENTITY a \"x&a;\">]><r>&a;</r>",
+         "error: entity expansion too large"},
+        {"a billion laughs", BillionLaughs(), "error: entity expansion too large"},
+        {"a document type without entities", "<!DOCTYPE r [<!ELEMENT r ANY>]><r>&a;</r>", "r=\"&a;\""},
+    };
+    for (const ReaderCase& c : cases)
+        EXPECT_EQ(ParseToDump(c.text, kText), c.result) << c.what;
+}
+
 TEST(XmlReader, CutsNamesInPlaceAndLeavesTextsAlone)
 {
     const std::string text =

@@ -52,7 +52,9 @@ public:
 //
 // Parse works in place: it writes zero bytes into text to cut out element
 // names, so text must be writable and must outlive the document and every
-// node taken from it. On failure, error holds one fixed message and root is a
+// node taken from it. When the file's document type declares entities, the
+// document reads a copy of its own with them expanded (xml_entities.h)
+// instead, and text is left as it was. On failure, error holds one fixed message and root is a
 // partly built tree that must not be used. The messages: "< missing",
 // "> missing", "</ unexpected", "Node close tag mismatch", "Nesting too deep"
 // (more than 256 elements nested), "Out of memory" and, from the document
@@ -69,7 +71,8 @@ public:
 //
 // Beyond that, the reader skips a UTF-8 byte-order mark at the start,
 // declarations and document type declarations; reads empty-element tags; and
-// drops attributes. It reads bytes: a file in another encoding is converted
+// drops attributes. General entities declared in the internal subset are
+// expanded; nothing is fetched. It reads bytes: a file in another encoding is converted
 // to UTF-8 before (xml_encoding.h).
 class XmlDocument {
 public:
@@ -82,6 +85,11 @@ public:
 
     XmlNode* root;
     const char* error;
+
+private:
+    // The text with the document type's entities expanded, which the names
+    // of the tree then point into; null when the text is read as it is.
+    char* expandedText;
 };
 
 #endif
