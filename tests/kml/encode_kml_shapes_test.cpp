@@ -4,11 +4,13 @@
 // and anything else is refused with igo.db left byte for byte as it was.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "encode_poi_tables.h"
 #include "file_bytes.h"
+#include "kmz_bytes.h"
 #include "run_tool.h"
 #include "temp_dir.h"
 
@@ -55,6 +57,9 @@ struct Shape {
     bool refused;
     std::vector<std::string> groups;
     std::vector<std::string> labels;
+    // The name the file is written under; there is no igo.kml beside an
+    // igo.kmz.
+    const char* fileName = "igo.kml";
 };
 
 const std::string kOldDatabaseKml =
@@ -166,6 +171,45 @@ std::vector<Shape> EntityShapes()
     };
 }
 
+std::vector<Shape> ArchiveShapes()
+{
+    const std::string doc = "<kml><Document><name>Mapa</name>" + Placemark("Farol", "-8.9,38.5") + "</Document></kml>";
+    const std::string other = "<kml><Document><name>Outro</name>" + Placemark("x", "1,1") + "</Document></kml>";
+    const std::string picture = std::string("\x89PNG\r\n\x1a\n\0\0", 10) + std::string(300, 'p');
+    std::string damaged = ZipBytes({{"doc.kml", doc + std::string(2000, ' ')}});
+    // A byte of the compressed data changed: the inflate or the CRC fails.
+    damaged[30 + 7 + 40] = static_cast<char>(damaged[30 + 7 + 40] ^ 0x55);
+    const std::string whole = ZipBytes({{"doc.kml", doc}});
+    const std::string groups = "Mapa";
+    return {
+        {"a KMZ with doc.kml, another KML before it and a picture",
+         ZipBytes({{"files/", ""}, {"files/icon.png", picture}, {"other.kml", other}, {"doc.kml", doc}}), "", false,
+         {groups}, {"Farol@0 -8,38"}},
+        {"a KMZ whose KML has another name, stored uncompressed",
+         ZipBytes({{"files/icon.png", picture}, {"Minha viagem.KML", doc}, {"z.kml", other}}, false), "", false,
+         {groups}, {"Farol@0 -8,38"}},
+        {"a KMZ with doc.kml in a folder only: its first KML",
+         ZipBytes({{"a/doc.kml", other}, {"b.kml", doc}}), "", false, {"Outro"}, {"x@0 1,1"}},
+        {"a KMZ without KML", ZipBytes({{"files/icon.png", picture}, {"readme.txt", "x"}}),
+         "No KML file in the archive igo.kml; igo.db was not changed\n", true, {}, {}},
+        {"a KMZ whose entry is damaged", damaged,
+         "Unable to read the archive igo.kml: doc.kml is damaged; igo.db was not changed\n", true, {}, {}},
+        {"a KMZ cut short", whole.substr(0, whole.size() / 2),
+         "Unable to read the archive igo.kml: its directory is damaged or missing; igo.db was not changed\n", true, {},
+         {}},
+        {"the KML of an archive holds the same shapes as any other",
+         ZipBytes({{"doc.kml", "<gpx/>"}}), "Not a KML file: its root element is <gpx>; igo.db was not changed\n", true,
+         {}, {}},
+        {"igo.kmz where there is no igo.kml", whole, "", false, {groups}, {"Farol@0 -8,38"}, "igo.kmz"},
+        {"igo.kmz in other letter case", whole, "", false, {groups}, {"Farol@0 -8,38"}, "IGO.KMZ"},
+        {"igo.kmz without KML", ZipBytes({{"a.txt", "x"}}),
+         "No KML file in the archive igo.kmz; igo.db was not changed\n", true, {}, {}, "igo.kmz"},
+        {"igo.kmz that is no archive", doc,
+         "Unable to read the archive igo.kmz: it is no zip archive; igo.db was not changed\n", true, {}, {},
+         "igo.kmz"},
+    };
+}
+
 std::vector<Shape> EncodingShapes()
 {
     const std::u16string utf16Kml =
@@ -223,7 +267,10 @@ void ExpectShapes(const std::vector<Shape>& shapes)
         ASSERT_EQ(RunTool({"e"}, dir.Path()).exitCode, 0);
         std::string before = ReadFileBytes(dir.File("igo.db"));
 
-        WriteFileBytes(dir.File("igo.kml"), c.file);
+        if (std::string(c.fileName) != "igo.kml") {
+            ASSERT_EQ(std::remove(dir.File("igo.kml").c_str()), 0);
+        }
+        WriteFileBytes(dir.File(c.fileName), c.file);
         ToolRun run = RunTool({"e"}, dir.Path());
         EXPECT_EQ(run.output, c.output);
         if (c.refused) {
@@ -252,6 +299,11 @@ TEST(EncodeKmlShapes, ReadsTheDeclaredEncodings)
 TEST(EncodeKmlShapes, ExpandsTheFilesOwnEntitiesWithinBounds)
 {
     ExpectShapes(EntityShapes());
+}
+
+TEST(EncodeKmlShapes, ReadsTheKmlOfKmzArchives)
+{
+    ExpectShapes(ArchiveShapes());
 }
 
 }  // namespace
