@@ -180,6 +180,9 @@ std::vector<Shape> ArchiveShapes()
     // A byte of the compressed data changed: the inflate or the CRC fails.
     damaged[30 + 7 + 40] = static_cast<char>(damaged[30 + 7 + 40] ^ 0x55);
     const std::string whole = ZipBytes({{"doc.kml", doc}});
+    // The directory declares 2 GiB for an entry of a few hundred bytes.
+    std::string oversized = whole;
+    oversized.replace(oversized.find("PK\x01\x02") + 24, 4, std::string("\x00\x00\x00\x80", 4));
     const std::string groups = "Mapa";
     return {
         {"a KMZ with doc.kml, another KML before it and a picture",
@@ -193,6 +196,8 @@ std::vector<Shape> ArchiveShapes()
         {"a KMZ without KML", ZipBytes({{"files/icon.png", picture}, {"readme.txt", "x"}}),
          "No KML file in the archive igo.kml; igo.db was not changed\n", true, {}, {}},
         {"a KMZ whose entry is damaged", damaged,
+         "Unable to read the archive igo.kml: doc.kml is damaged; igo.db was not changed\n", true, {}, {}},
+        {"a KMZ whose directory declares a size its data cannot hold", oversized,
          "Unable to read the archive igo.kml: doc.kml is damaged; igo.db was not changed\n", true, {}, {}},
         {"a KMZ cut short", whole.substr(0, whole.size() / 2),
          "Unable to read the archive igo.kml: its directory is damaged or missing; igo.db was not changed\n", true, {},

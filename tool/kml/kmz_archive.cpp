@@ -10,6 +10,11 @@
 
 namespace {
 
+// Above deflate's greatest ratio of inflated to compressed size (1032, from
+// its longest match of 258 bytes in at most 2 bits), with room for the
+// stream's own bytes.
+constexpr ZPOS64_T kMaxDeflateRatio = 1040;
+
 // The archive in memory as minizip's stream: it reads through these
 // callbacks instead of a file, so the file is read once, as a KML file is.
 struct MemoryStream {
@@ -29,6 +34,8 @@ uLong ZCALLBACK ReadMemory(voidpf, voidpf stream, void* buffer, uLong count)
     MemoryStream* memory = static_cast<MemoryStream*>(stream);
     ZPOS64_T left = memory->size - memory->position;
     uLong n = left < count ? static_cast<uLong>(left) : count;
+    if (n == 0)
+        return 0;
     std::memcpy(buffer, memory->bytes + memory->position, n);
     memory->position += n;
     return n;
@@ -93,6 +100,16 @@ bool ReadCurrentEntry(unzFile zip, const char* name, const unz_file_info64& info
         return false;
     }
     ZPOS64_T declared = info.uncompressed_size;
+    // The block is made for the size the directory declares, so a size that
+    // the data cannot hold (deflate reaches about 1032 to 1; stored data is
+    // its own size) is damage, not a reason to ask for memory.
+    bool possible = info.compression_method == 0
+                        ? declared == info.compressed_size
+                        : declared / kMaxDeflateRatio <= info.compressed_size;
+    if (!possible) {
+        *cause = Shown(name) + " is damaged";
+        return false;
+    }
     char* block = declared < SIZE_MAX ? new (std::nothrow) char[static_cast<size_t>(declared) + 1] : nullptr;
     if (block == nullptr) {
         *result = KmzResult::OutOfMemory;
