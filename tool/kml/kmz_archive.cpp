@@ -86,8 +86,8 @@ std::string Shown(const char* name)
 }
 
 // The current entry into a new block; false with *result set on failure.
-bool ReadCurrentEntry(unzFile zip, const char* name, const unz_file_info64& info, char** text, size_t* textSize,
-                      std::string* cause, KmzResult* result)
+bool ReadCurrentEntry(unzFile zip, const char* name, const unz_file_info64& info, ZPOS64_T archiveSize, char** text,
+                      size_t* textSize, std::string* cause, KmzResult* result)
 {
     *result = KmzResult::Unreadable;
     if (info.flag & 1) {
@@ -101,11 +101,12 @@ bool ReadCurrentEntry(unzFile zip, const char* name, const unz_file_info64& info
     }
     ZPOS64_T declared = info.uncompressed_size;
     // The block is made for the size the directory declares, so a size that
-    // the data cannot hold (deflate reaches about 1032 to 1; stored data is
-    // its own size) is damage, not a reason to ask for memory.
-    bool possible = info.compression_method == 0
-                        ? declared == info.compressed_size
-                        : declared / kMaxDeflateRatio <= info.compressed_size;
+    // the data cannot hold (compressed data lies within the archive; deflate
+    // reaches about 1032 to 1; stored data is its own size) is damage, not a
+    // reason to ask for memory.
+    bool possible = info.compressed_size <= archiveSize &&
+                    (info.compression_method == 0 ? declared == info.compressed_size
+                                                  : declared / kMaxDeflateRatio <= info.compressed_size);
     if (!possible) {
         *cause = Shown(name) + " is damaged";
         return false;
@@ -213,7 +214,7 @@ KmzResult ReadKmlEntry(const char* archive, size_t size, char** text, size_t* te
         *cause = "its directory is damaged";
     } else {
         name[sizeof name - 1] = '\0';
-        ReadCurrentEntry(zip, name, info, text, textSize, cause, &result);
+        ReadCurrentEntry(zip, name, info, size, text, textSize, cause, &result);
     }
     unzClose(zip);
     return result;

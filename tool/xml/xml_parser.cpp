@@ -60,6 +60,18 @@ bool AppendMarkup(XmlValueBuilder& value, const char* begin, const char* end)
 
 }  // namespace
 
+XmlParser::XmlParser(char* text, const char* const* textElements)
+    : cursor(text), textElementNames(textElements), textElementCount(0), error(nullptr)
+{
+    while (textElements != nullptr && textElementCount < kMaxTextElements && textElements[textElementCount] != nullptr) {
+        textElementLengths[textElementCount] = std::strlen(textElements[textElementCount]);
+        // An empty name would match nothing; it ends the list.
+        if (textElementLengths[textElementCount] == 0)
+            break;
+        ++textElementCount;
+    }
+}
+
 bool XmlParser::Fail(const char* message)
 {
     error = message;
@@ -79,19 +91,23 @@ bool XmlParser::ParseDocument(XmlNode*& slot)
     return ParseElement(slot, 1);
 }
 
-// Names compare by their local part, after the last ":".
+// Names compare by their local part, after the last ":": the name ends in a
+// wanted one, standing alone or after a ":". Every element is asked, so the
+// last byte is compared first.
 bool XmlParser::KeepsMarkup(const char* name, size_t nameLength) const
 {
-    if (textElementNames == nullptr)
+    if (textElementNames == nullptr || nameLength == 0)
         return false;
-    const char* local = name;
-    for (size_t i = 0; i < nameLength; ++i)
-        if (name[i] == ':')
-            local = name + i + 1;
-    size_t localLength = nameLength - static_cast<size_t>(local - name);
-    for (const char* const* wanted = textElementNames; *wanted != nullptr; ++wanted)
-        if (std::strlen(*wanted) == localLength && std::memcmp(*wanted, local, localLength) == 0)
+    const char last = name[nameLength - 1];
+    for (int i = 0; i < textElementCount; ++i) {
+        size_t length = textElementLengths[i];
+        const char* wanted = textElementNames[i];
+        if (length > nameLength || wanted[length - 1] != last)
+            continue;
+        if ((length == nameLength || name[nameLength - length - 1] == ':') &&
+            std::memcmp(name + nameLength - length, wanted, length) == 0)
             return true;
+    }
     return false;
 }
 
@@ -157,17 +173,19 @@ bool XmlParser::ParseElement(XmlNode*& slot, int depth)
     cursor = end + 1;
     if (isEmpty)
         return true;
-    return ReadContent(node, nameLength, depth, KeepsMarkup(nameStart, nameLength));
+    return ReadContent(node, nameLength, depth);
 }
 
 // The content of an element: its text value is every piece of character
 // data in document order, joined; white space before the first piece and a
-// piece of white space alone after the last are left out. Where keepsMarkup
-// is set, child elements are pieces of the value, kept as written; elsewhere
-// they become child nodes.
-bool XmlParser::ReadContent(XmlNode* node, size_t nameLength, int depth, bool keepsMarkup)
+// piece of white space alone after the last are left out. In a text element
+// child elements are pieces of the value, kept as written; elsewhere they
+// become child nodes. Whether the element is one is asked at its first child
+// only: most elements with text have none.
+bool XmlParser::ReadContent(XmlNode* node, size_t nameLength, int depth)
 {
     XmlValueBuilder value;
+    enum { Unknown, Nodes, Text } children = Unknown;
     for (;;) {
         if (!value.Started())
             SkipWhitespace();
@@ -197,7 +215,9 @@ bool XmlParser::ReadContent(XmlNode* node, size_t nameLength, int depth, bool ke
                 return false;
             continue;
         }
-        if (keepsMarkup) {
+        if (children == Unknown)
+            children = KeepsMarkup(node->name, nameLength) ? Text : Nodes;
+        if (children == Text) {
             if (!ReadElementAsText(value, depth + 1))
                 return false;
             value.MarkContent();

@@ -10,12 +10,12 @@ class XmlValueBuilder;
 // stores its message in error and each level returns false at once.
 class XmlParser {
 public:
-    // textElements: null, or a null-terminated list of local names whose
-    // elements keep the markup of their children as text.
-    XmlParser(char* text, const char* const* textElements)
-        : cursor(text), textElementNames(textElements), error(nullptr)
-    {
-    }
+    // textElements: null, or a null-terminated list of local names (at most
+    // kMaxTextElements are looked at) whose elements keep the markup of their
+    // children as text.
+    XmlParser(char* text, const char* const* textElements);
+
+    static constexpr int kMaxTextElements = 8;
 
     // Parses the first element of the text into slot; what follows its close
     // tag is not looked at. On failure slot may hold a partly built node,
@@ -27,7 +27,7 @@ public:
 private:
     bool ParseElement(XmlNode*& slot, int depth);
     bool FindStartTag();
-    bool ReadContent(XmlNode* node, size_t nameLength, int depth, bool keepsMarkup);
+    bool ReadContent(XmlNode* node, size_t nameLength, int depth);
     bool ReadElementAsText(XmlValueBuilder& value, int depth);
     char* FindCloseTagEnd(const char* name, size_t nameLength);
     bool ReadCData(XmlValueBuilder& value);
@@ -39,6 +39,8 @@ private:
 
     char* cursor;
     const char* const* textElementNames;
+    size_t textElementLengths[kMaxTextElements];
+    int textElementCount;
     const char* error;
 };
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-bool XmlValueBuilder::Reserve(size_t more)
+bool XmlValueBuilder::Grow(size_t more)
 {
     if (more > SIZE_MAX - 1 - length)
         return false;
@@ -33,16 +33,4 @@ bool XmlValueBuilder::Append(const char* bytes, size_t count)
         std::memcpy(data + length, bytes, count);
     length += count;
     return true;
-}
-
-char* XmlValueBuilder::Release()
-{
-    if (!started)
-        return nullptr;
-    char* value = data;
-    value[contentEnd] = '\0';
-    data = nullptr;
-    length = capacity = contentEnd = 0;
-    started = false;
-    return value;
 }

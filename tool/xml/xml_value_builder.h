@@ -17,8 +17,11 @@ public:
     XmlValueBuilder& operator=(const XmlValueBuilder&) = delete;
 
     // Room for more bytes after the value (and its terminator); false when
-    // memory is exhausted.
-    bool Reserve(size_t more);
+    // memory is exhausted. Inline: every element with text asks once.
+    bool Reserve(size_t more)
+    {
+        return more < capacity - length || Grow(more);
+    }
     // Where the next bytes go; Commit counts those written there.
     char* End() { return data + length; }
     void Commit(size_t written) { length += written; }
@@ -37,9 +40,21 @@ public:
 
     // The value, zero-terminated, handed to the caller (delete[]); null when
     // no piece was read.
-    char* Release();
+    char* Release()
+    {
+        if (!started)
+            return nullptr;
+        char* value = data;
+        value[contentEnd] = '\0';
+        data = nullptr;
+        length = capacity = contentEnd = 0;
+        started = false;
+        return value;
+    }
 
 private:
+    bool Grow(size_t more);
+
     char* data = nullptr;
     size_t length = 0;
     size_t capacity = 0;
