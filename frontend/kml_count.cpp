@@ -2,18 +2,20 @@
 
 #include <QByteArrayView>
 
+#include "kml_text.h"
 #include "platform/text_file.h"
 
 namespace {
 
-// The text of a "<name>...</name>" line, its markup unescaped.
+// The text of a "<name>...</name>" line, its references decoded and its
+// markup unescaped.
 QString NameOf(QByteArrayView line)
 {
     const qsizetype start = line.indexOf("<name>") + 6;
     const qsizetype end = line.lastIndexOf("</name>");
     if (end < start)
         return QString();
-    QString name = QString::fromUtf8(line.sliced(start, end - start));
+    QString name = QString::fromUtf8(DecodeCharacterReferences(line.sliced(start, end - start).toByteArray()));
     name.replace(QLatin1String("&lt;"), QLatin1String("<"))
         .replace(QLatin1String("&gt;"), QLatin1String(">"))
         .replace(QLatin1String("&quot;"), QLatin1String("\""))

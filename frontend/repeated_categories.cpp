@@ -18,13 +18,15 @@ const char NameStart[] = "    <name>";
 const char NameEnd[] = "</name>";
 const char ScratchFileName[] = "lixo.kml";
 
-// The escaped name of a group's name line; false for any other line.
+// The escaped name of a group's name line, its character references decoded
+// (a name's leading white space is written as references); false for any
+// other line.
 bool GroupNameOf(const QByteArray& line, QByteArray* name)
 {
     if (!line.startsWith(NameStart) || !line.endsWith(NameEnd))
         return false;
     const qsizetype start = qsizetype(sizeof NameStart - 1);
-    *name = line.mid(start, line.size() - start - qsizetype(sizeof NameEnd - 1));
+    *name = DecodeCharacterReferences(line.mid(start, line.size() - start - qsizetype(sizeof NameEnd - 1)));
     return true;
 }
 

@@ -23,11 +23,16 @@ const char* ProtectedFile(char letter)
 // An encode that fails where there was no database must not leave the empty
 // file that opening created: the front end would take it for a database and
 // decode it on its next start.
+// When igo.db is a symbolic link to a file not yet there, the file opening
+// created is the link's target (with its journal beside it); the link stays.
 void RemoveCreatedDatabase(const std::string& fileName)
 {
     database.Close();
+    std::string created = LinkTarget(fileName);
     std::remove((fileName + "-journal").c_str());
-    std::remove(fileName.c_str());
+    if (created != fileName)
+        std::remove((created + "-journal").c_str());
+    std::remove(created.c_str());
 }
 
 }  // namespace
@@ -48,7 +53,7 @@ int RunCommandLine(int argc, char* argv[], const CommandSet& commands)
 
     std::string fileName = ResolveFileName("igo.db");
     std::u16string wideName(fileName.begin(), fileName.end());  // the name is ASCII
-    bool newDatabase = letter == 'e' && !NameExists(fileName);
+    bool newDatabase = letter == 'e' && !TargetExists(fileName);
     // A database that cannot be opened (not a database, locked, unreadable)
     // is reported like every other database failure.
     int code = database.Open(wideName.c_str());

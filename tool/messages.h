@@ -49,12 +49,23 @@ inline constexpr char GpxWriteFailedMessage[] = "Unable to write igo.gpx\n";
 // Encode (e): reading igo.kml. The missing file's line has no line break,
 // as it always had.
 inline constexpr char KmlOpenFailedMessage[] = "Unable to open igo.kml";
-inline constexpr char KmlReadFailedMessage[] = "Unable to read igo.kml\n";
-inline constexpr char KmlOutOfMemoryMessage[] = "Out of memory reading igo.kml\n";
+// %s: the file read, igo.kml (or igo.kmz where there is no igo.kml).
+inline constexpr char KmlReadFailedMessage[] = "Unable to read %s\n";
+inline constexpr char KmlOutOfMemoryMessage[] = "Out of memory reading %s\n";
+// A KMZ archive. %s: the file; then the cause.
+inline constexpr char KmzWithoutKmlMessage[] = "No KML file in the archive %s" LUMTRA_DATABASE_NOT_CHANGED "\n";
+inline constexpr char KmzUnreadableMessage[] =
+    "Unable to read the archive %s: %s" LUMTRA_DATABASE_NOT_CHANGED "\n";
 inline constexpr char NulByteMessage[] = "Parser error: NUL byte at offset %zu\n";
+// %s: the encoding name that the file's declaration gives.
+inline constexpr char UnsupportedEncodingMessage[] = "Parser error: unsupported encoding \"%s\"\n";
 // %s: the XML reader's status text.
 inline constexpr char ParserErrorMessage[] = "Parser error: %s\n";
 inline constexpr char NoKmlContentMessage[] = "Parser error: no KML content\n";
+// A well-formed file of another kind (GPX, XHTML, OpenStreetMap) in igo.kml's
+// place. %s: the root element's name as written.
+inline constexpr char NotKmlMessage[] =
+    "Not a KML file: its root element is <%s>" LUMTRA_DATABASE_NOT_CHANGED "\n";
 
 // Encode: the file's content. Names are shown through Printable.
 inline constexpr char OutOfMemoryMessage[] = "Out of memory" LUMTRA_DATABASE_NOT_CHANGED "\n";

@@ -138,4 +138,19 @@ for ending in '<![CDATA[never closed' '<!-- never closed' '<name attribute="neve
   encode "a file ending in $ending"
   expect_failure "a file ending in $ending" "Parser error: "
 done
+# Entities of the file's own document type that expand without bound: a
+# "billion laughs" file and one of few, large entities used often. Both are
+# refused at once, not expanded into gigabytes.
+{ echo '<?xml version="1.0"?><!DOCTYPE kml [<!ENTITY l0 "lol">'
+  for i in 1 2 3 4 5 6 7 8 9; do
+    printf '<!ENTITY l%d "%s">' "$i" "$(repeat "&l$((i - 1));" 10)"
+  done
+  echo "]>$head<Folder><name>&l9;</name>$(placemark p 1,2,0)</Folder>$tail"; } >"$dir/igo.kml"
+encode "a billion laughs" 30
+expect_failure "a billion laughs" "Parser error: entity expansion too large"
+{ printf '<!DOCTYPE kml [<!ENTITY big "%s">]>' "$(head -c 100000 /dev/zero | tr '\0' 'b')"
+  echo "$head<Folder><name>f</name>"; repeat '<Placemark><name>&big;</name></Placemark>' 20000 $'\n'
+  echo "</Folder>$tail"; } >"$dir/igo.kml"
+encode "a 100 kB entity used 20,000 times" 30
+expect_failure "a 100 kB entity used 20,000 times" "Parser error: entity expansion too large"
 finish

@@ -8,6 +8,8 @@ class KmlTextTest : public QObject {
 private slots:
     void escapesOnlyTheMarkupCharacters_data();
     void escapesOnlyTheMarkupCharacters();
+    void decodesCharacterReferencesOnly_data();
+    void decodesCharacterReferencesOnly();
 };
 
 void KmlTextTest::escapesOnlyTheMarkupCharacters_data()
@@ -30,6 +32,29 @@ void KmlTextTest::escapesOnlyTheMarkupCharacters()
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, escaped);
     QCOMPARE(EscapeXmlText(text), escaped);
+}
+
+void KmlTextTest::decodesCharacterReferencesOnly_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("decoded");
+    QTest::newRow("plain") << QByteArray("Praias") << QByteArray("Praias");
+    QTest::newRow("leading white space as the converter writes it")
+        << QByteArray("&#32;&#9;&#10;Praias&#13;") << QByteArray(" \t\nPraias\r");
+    QTest::newRow("hexadecimal, beyond ASCII, beyond U+FFFF")
+        << QByteArray("&#xE9;&#xe9;&#233;&#x1F600;") << QByteArray("\xc3\xa9\xc3\xa9\xc3\xa9\xf0\x9f\x98\x80");
+    QTest::newRow("named references and escaped ones stay")
+        << QByteArray("&amp; &lt; &amp;#32;") << QByteArray("&amp; &lt; &amp;#32;");
+    QTest::newRow("no character stays as written")
+        << QByteArray("&#0; &#xD800; &#x110000; &#X41; &#; &#12a; &#32") << QByteArray("&#0; &#xD800; &#x110000; &#X41; &#; &#12a; &#32");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+}
+
+void KmlTextTest::decodesCharacterReferencesOnly()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, decoded);
+    QCOMPARE(DecodeCharacterReferences(text), decoded);
 }
 
 QTEST_APPLESS_MAIN(KmlTextTest)

@@ -189,6 +189,10 @@ TEST(DecodeToKml, WritesCharactersThatXmlCannotHoldAsReplacementCharacters)
         {u"\u0008\u000b\u000c\u000e\u001b\u001f", fffd + fffd + fffd + fffd + fffd + fffd, 6},
         {u"\ufffe\uffff \ufffd\uf8ff\uffef", fffd + fffd + " " + fffd + "\xEF\xA3\xBF\xEF\xBF\xAF", 2},
         {u"tab\tlf\ncr\rdel\u007f", "tab\tlf\r\ncr&#13;del\x7F", 0},
+        // Lone surrogates have no UTF-8 form; a pair is one 4-byte character.
+        {u"a\xD800" u"b\xDFFF", "a" + fffd + "b" + fffd, 2},
+        {u"\xDC00\xD83D\xDE00\xD83D", fffd + "\xF0\x9F\x98\x80" + fffd, 2},
+        {u"\xED9F", "\xEE\xB6\x9F", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
@@ -212,6 +216,81 @@ TEST(DecodeToKml, WritesCharactersThatXmlCannotHoldAsReplacementCharacters)
         ToolRun check = RunProgram("/usr/bin/xmllint", {"--noout", "igo.kml"}, dir.Path());
         EXPECT_EQ(check.exitCode, 0) << kml;
 #endif
+    }
+}
+
+// Texts that a reader would change if written as they are: the white space
+// that begins a text (a reader leaves it out) is written as references.
+TEST(DecodeToKml, WritesTheLeadingWhiteSpaceOfTextsAsReferences)
+{
+    struct Case {
+        const char16_t* stored;
+        std::string written;
+    };
+    const Case cases[] = {
+        {u" x", "&#32;x"},
+        {u"\t\n  a b \t", "&#9;&#10;&#32;&#32;a b \t"},
+        {u"   ", "&#32;&#32;&#32;"},
+        {u"\n", "&#10;"},
+        {u"\r x", "&#13; x"},
+        {u"x \n", "x \r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        TempDir dir;
+        {
+            PoiDatabase poi(dir);
+            poi.CreateTables();
+            poi.AddGroup(GroupBlob(c.stored));
+            poi.AddLabel(0, LabelBlob(0, 8, 0, 0, c.stored, c.stored));
+        }
+        ToolRun run = RunTool({"d"}, dir.Path());
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.output, "");
+        std::string kml = ReadFileBytes(dir.File("igo.kml"));
+        EXPECT_NE(kml.find("  <Folder>\r\n    <name>" + c.written + "</name>\r\n"), std::string::npos) << kml;
+        EXPECT_NE(kml.find("<name>" + c.written + "</name>\r\n      <description>" + c.written + "</description>"),
+                  std::string::npos)
+            << kml;
+    }
+}
+
+// d, e and d again give the same file byte for byte for any stored text:
+// white space at the start, in the middle and alone, line breaks, markup
+// characters, and (after the first d has replaced them) lone surrogates.
+TEST(DecodeToKml, DecodeEncodeDecodeGivesTheSameFile)
+{
+    const char16_t* const texts[] = {
+        u" lead",   u"\t\ttabs\t", u"\nline\nbreaks\n", u"\r\ncr lf\r\n", u" ", u"\t \n",
+        u"a  b",    u"<b>x</b> &amp; &#32;", u"trail  ", u"\xD800lone\xDC00", u"\xD83D\xDE00 pair",
+        u"]]> <![CDATA[", u"\x3000ideographic space",
+    };
+    TempDir dir;
+    {
+        PoiDatabase poi(dir);
+        poi.CreateTables();
+        int32_t group = 0;
+        for (const char16_t* text : texts) {
+            poi.AddGroup(GroupBlob(text));
+            poi.AddLabel(group, LabelBlob(group, 8, group * 8388608, -group * 4194304, text, text));
+            poi.AddLabel(group, LabelBlob(group, 8, 1, 2, u"n", text));
+            ++group;
+        }
+    }
+    ToolRun first = RunTool({"d"}, dir.Path());
+    ASSERT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.output, "Replaced 8 characters that XML cannot hold with U+FFFD\n");
+    std::string decoded = ReadFileBytes(dir.File("igo.kml"));
+#ifndef _WIN32
+    EXPECT_EQ(RunProgram("/usr/bin/xmllint", {"--noout", "igo.kml"}, dir.Path()).exitCode, 0);
+#endif
+    for (int round = 0; round < 2; ++round) {
+        ToolRun encode = RunTool({"e"}, dir.Path());
+        ASSERT_EQ(encode.exitCode, 0) << encode.output;
+        ToolRun decode = RunTool({"d"}, dir.Path());
+        ASSERT_EQ(decode.exitCode, 0);
+        EXPECT_EQ(decode.output, "");
+        EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), decoded) << round;
     }
 }
 

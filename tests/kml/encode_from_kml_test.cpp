@@ -517,8 +517,8 @@ TEST_F(EncodeCommand, RefusedContentLeavesTheDatabaseUnchanged)
         {"<kml><Folder></Folder", "Parser error: > missing\n"},
         {"</kml>", "Parser error: </ unexpected\n"},
         {"<kml><Folder></Document></kml>", "Parser error: Node close tag mismatch\n"},
-        {"<kml><name>a<![CDATA[b]]></name></kml>", "Parser error: Node has duplicated (CDATA) value\n"},
-        {"<kml><name>a<b/>c</name></kml>", "Parser error: Node has duplicated value\n"},
+        {"<kml><name>a<b>c</name></kml>", "Parser error: Node close tag mismatch\n"},
+        {"<kml><name>a<b/><![CDATA[c</name></kml>", "Parser error: < missing\n"},
         {deep, "Parser error: Nesting too deep\n"},
         // A name with a bare "<", as the front end writes it unescaped.
         {ToolKml(Folder("A<B", "")), "Parser error: Node close tag mismatch\n"},

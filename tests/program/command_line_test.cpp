@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <string>
 #include <vector>
 
@@ -66,6 +71,39 @@ TEST(CommandLine, ADatabaseThatCannotBeOpenedFailsWithItsMessage)
     EXPECT_EQ(run.output, "Database error: file is not a database (code 26)\n");
     EXPECT_FALSE(FileExists(dir.File("igo.kml")));
 }
+
+#ifndef _WIN32
+// A refused first encode leaves no database, also where igo.db is a symbolic
+// link to a file not yet there: nothing at the link's target (nor a journal),
+// and the link itself stays.
+TEST(CommandLine, ARefusedFirstEncodeThroughALinkLeavesNothingAtItsTarget)
+{
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.File("data").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.File("data/sub").c_str(), 0755), 0);
+    // A chain of two links, the second relative to its own folder.
+    ASSERT_EQ(symlink("data/link.db", dir.File("igo.db").c_str()), 0);
+    ASSERT_EQ(symlink("sub/real.db", dir.File("data/link.db").c_str()), 0);
+    WriteFileBytes(dir.File("igo.kml"), "<gpx/>");
+    ToolRun run = RunTool({"e"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "Not a KML file: its root element is <gpx>; igo.db was not changed\n");
+    EXPECT_FALSE(FileExists(dir.File("data/sub/real.db")));
+    EXPECT_FALSE(FileExists(dir.File("data/sub/real.db-journal")));
+    struct stat info;
+    EXPECT_EQ(lstat(dir.File("igo.db").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+
+    // A good encode through the links makes the database at their end.
+    WriteFileBytes(dir.File("igo.kml"), "<kml><Folder><Placemark><Point><coordinates>1,2</coordinates></Point>"
+                                        "</Placemark></Folder></kml>");
+    run = RunTool({"e"}, dir.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(FileExists(dir.File("data/sub/real.db")));
+    EXPECT_EQ(lstat(dir.File("igo.db").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+#endif
 
 // The exit code follows the routine's result: true is success.
 bool returnsTrue() { return true; }

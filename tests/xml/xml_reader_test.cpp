@@ -22,11 +22,11 @@ std::unique_ptr<char[]> ExactCopy(const std::string& text)
 }
 
 // The tree of a successful parse, or "error: <message>".
-std::string ParseToDump(const std::string& text)
+std::string ParseToDump(const std::string& text, const char* const* textElements = nullptr)
 {
     std::unique_ptr<char[]> buffer = ExactCopy(text);
     XmlDocument document;
-    if (!document.Parse(buffer.get()))
+    if (!document.Parse(buffer.get(), textElements))
         return std::string("error: ") + (document.error != nullptr ? document.error : "<null>");
     EXPECT_EQ(document.error, nullptr);
     return DumpTree(document.root);
@@ -60,6 +60,26 @@ const std::vector<ReaderCase>& ReaderCases()
         {"a processing instruction before a child is skipped", "<a><?pi x?><b/></a>", "a(b)"},
         {"a label name with a < fails at the enclosing close tag", "<r><name>a<b</name></r>",
          "error: Node close tag mismatch"},
+
+        // Mixed content: every piece of character data, joined.
+        {"text and CDATA sections joined", "<a>x<![CDATA[y]]>z<![CDATA[]]><![CDATA[&amp;]]></a>",
+         "a=\"xyz&amp;\""},
+        {"a CDATA section split around ]]>", "<a><![CDATA[x]]]]><![CDATA[>y]]></a>", "a=\"x]]>y\""},
+        {"text beside a CDATA section, as in an href", "<href>a?b=1<![CDATA[&]]>c=2</href>",
+         "href=\"a?b=1&c=2\""},
+        {"text around a child joins into the parent's value", "<a>x <b>1</b> y</a>", "a=\"x  y\"(b=\"1\")"},
+        {"processing instructions inside content are skipped", "<a>x<?pi a>b?>y<?pi?></a>", "a=\"xy\""},
+        {"a processing instruction alone in content", "<a><?pi?></a>", "a"},
+        {"white space alone after the last piece is left out", "<a><![CDATA[x]]> \n<!-- c --> </a>",
+         "a=\"x\""},
+        {"white space between pieces is kept", "<a><![CDATA[x]]> <![CDATA[y]]>\t<b/>\nz</a>",
+         "a=\"x y\t\nz\"(b)"},
+        {"white space in CDATA is never left out", "<a> <![CDATA[ x ]]> </a>", "a=\" x \""},
+        {"white space written as references is kept", "<a> &#32;&#9;x&#10; </a>", "a=\" \tx\n \""},
+        {"references to white space alone", "<a>&#32;</a><b><![CDATA[x]]> &#10; </b>", "a=\" \""},
+        {"white space alone after CDATA with a reference in it is kept", "<a><![CDATA[x]]> &#10; </a>",
+         "a=\"x \n \""},
+        {"an empty CDATA section then text", "<a><![CDATA[]]> x</a>", "a=\" x\""},
 
         // Line ends: CR LF and a CR alone read as LF, in text and in CDATA;
         // a reference to CR stays a CR.
@@ -126,7 +146,7 @@ const std::vector<ReaderCase>& ReaderCases()
         {"the text ends after a child", "<a><b/>", "error: < missing"},
         {"the text ends after a CDATA section", "<a><![CDATA[x]]>", "error: < missing"},
         {"a CDATA section without its end", "<a><![CDATA[x]]", "error: < missing"},
-        {"text after a processing instruction in content", "<a><?pi?>text</a>", "error: < missing"},
+        {"a processing instruction without its end in content", "<a>x<?pi > </a>", "error: > missing"},
         {"a start tag without >", "<a", "error: > missing"},
         {"a close tag without >", "<a></a", "error: > missing"},
         {"a declaration without >", "<?xml version", "error: > missing"},
@@ -139,7 +159,6 @@ const std::vector<ReaderCase>& ReaderCases()
          "error: > missing"},
         {"a close tag first", "</a>", "error: </ unexpected"},
         {"a close tag after a declaration", "<?xml?>\n</kml>", "error: </ unexpected"},
-        {"a close tag after a processing instruction in content", "<a><?pi?></a>", "error: </ unexpected"},
         {"a close tag of another name", "<a></b>", "error: Node close tag mismatch"},
         {"a close tag differing in case", "<a></A>", "error: Node close tag mismatch"},
         {"a close tag with a longer name", "<a></ab>", "error: Node close tag mismatch"},
@@ -147,12 +166,6 @@ const std::vector<ReaderCase>& ReaderCases()
         {"a close tag with more than white space after its name", "<a></a b>",
          "error: Node close tag mismatch"},
         {"crossed close tags", "<a><b></a></b>", "error: Node close tag mismatch"},
-        {"CDATA after text", "<a>x<![CDATA[y]]></a>", "error: Node has duplicated (CDATA) value"},
-        {"two CDATA sections", "<a><![CDATA[x]]><![CDATA[y]]></a>", "error: Node has duplicated (CDATA) value"},
-        {"CDATA after text and a comment", "<a>x<!--c--><![CDATA[y]]></a>",
-         "error: Node has duplicated (CDATA) value"},
-        {"text, a child, more text", "<a>x<b/>y</a>", "error: Node has duplicated value"},
-        {"text after CDATA", "<a><![CDATA[x]]>y</a>", "error: Node has duplicated value"},
     };
     return cases;
 }
@@ -163,6 +176,75 @@ TEST(XmlReader, ReadsEachCaseAsTabled)
 {
     for (const ReaderCase& c : ReaderCases())
         EXPECT_EQ(ParseToDump(c.text), c.result) << c.what;
+}
+
+// Elements whose content is text, inline markup included, as KML's names and
+// descriptions are.
+TEST(XmlReader, KeepsTheMarkupOfTextElementsAsWritten)
+{
+    static const char* const kText[] = {"name", "d", nullptr};
+    const ReaderCase cases[] = {
+        {"inline markup between text", "<name>Areia <b>fina</b> e limpa</name>",
+         "name=\"Areia <b>fina</b> e limpa\""},
+        {"an empty-element tag as written", "<r><d>a<br/>b<br />c</d></r>", "r(d=\"a<br/>b<br />c\")"},
+        {"tags with attributes and nesting, the content by the same rule",
+         "<d><p class=\"x>y\">1 &amp; <i>2</i><![CDATA[<3>]]><!-- c --> </p >\r\n</d>",
+         "d=\"<p class=\"x>y\">1 & <i>2</i><3> </p >\""},
+        {"white space inside a kept element is kept", "<d> <b> x </b> </d>", "d=\"<b> x </b>\""},
+        {"the local name counts", "<r><kml:name><kml:b>x</kml:b></kml:name><other><b/></other></r>",
+         "r(kml:name=\"<kml:b>x</kml:b>\",other(b))"},
+        {"line ends in kept tags read as LF", "<d><a\r\nhref='u'>x</a></d>", "d=\"<a\nhref='u'>x</a>\""},
+        {"a kept element must close", "<d><b>x</i></d>", "error: Node close tag mismatch"},
+        {"a kept element cut off", "<d><b>x", "error: < missing"},
+        {"a kept start tag without >", "<d><b", "error: > missing"},
+    };
+    for (const ReaderCase& c : cases)
+        EXPECT_EQ(ParseToDump(c.text, kText), c.result) << c.what;
+
+    std::string deep = "<d>";
+    for (int i = 0; i < 300; ++i)
+        deep += "<b>";
+    EXPECT_EQ(ParseToDump(deep, kText), "error: Nesting too deep");
+}
+
+std::string BillionLaughs()
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE kml [\n <!ENTITY l0 \"lol\">\n";
+    for (int i = 1; i <= 9; ++i) {
+        text += " <!ENTITY l" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k)
+            text += "&l" + std::to_string(i - 1) + ";";
+        text += "\">\n";
+    }
+    return text + "]>\n<kml><name>&l9;</name></kml>";
+}
+
+// The general entities of the file's own document type; nothing fetched.
+TEST(XmlReader, ExpandsTheEntitiesOfTheInternalSubset)
+{
+    static const char* const kText[] = {"name", nullptr};
+    const std::string head = "<!DOCTYPE kml [<!ENTITY org \"Turismo &amp; Lazer\"> <!ENTITY n \"&org; (&#x50;T)\">"
+                             "<!ENTITY el \"<name>x</name>\"><!ENTITY ext SYSTEM \"http://example.org/e\">"
+                             "<!ENTITY % pe \"p\"><!ENTITY org \"second\"><!-- <!ENTITY c \"c\"> -->"
+                             "<!ENTITY ref \"&#60;i>x&#60;/i> &#38;#60;\"><!ENTITY q '\"'>]>";
+    const ReaderCase cases[] = {
+        {"a declared entity, one naming another, character references in a value",
+         head + "<r><a>&org;</a><b>&n;</b></r>", "r(a=\"Turismo & Lazer\",b=\"Turismo & Lazer (PT)\")"},
+        {"markup in a replacement text is read as markup", head + "<r>&el;</r>", "r(name=\"x\")"},
+        {"references decoded where declared become markup where used", head + "<r><name>&ref;</name></r>",
+         "r(name=\"<i>x</i> <\")"},
+        {"external, parameter, undeclared and commented-out entities stay as written",
+         head + "<r><a>&ext; &pe; %pe; &none; &c;</a></r>", "r(a=\"&ext; &pe; %pe; &none; &c;\")"},
+        {"no expansion in tags, comments, CDATA sections, processing instructions",
+         head + "<r a=\"&org;\"><a><!-- &org; --><![CDATA[&org;]]><?pi &org;?></a></r>", "r(a=\"&org;\")"},
+        {"a quote in a value", head + "<r><a>&q;</a></r>", "r(a=\"\"\")"},
+        {"a reference to itself", "<!DOCTYPE r [<!ENTITY a \"x&a;\">]><r>&a;</r>",
+         "error: entity expansion too large"},
+        {"a billion laughs", BillionLaughs(), "error: entity expansion too large"},
+        {"a document type without entities", "<!DOCTYPE r [<!ELEMENT r ANY>]><r>&a;</r>", "r=\"&a;\""},
+    };
+    for (const ReaderCase& c : cases)
+        EXPECT_EQ(ParseToDump(c.text, kText), c.result) << c.what;
 }
 
 TEST(XmlReader, CutsNamesInPlaceAndLeavesTextsAlone)

@@ -233,9 +233,18 @@ bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
     return true;
 }
 
-// The placemarks of node go into folder's group; its folders are named under
-// enclosingForFolders.
-bool EncodeChildren(XmlNode* node, FolderGroup* folder, const char16_t* enclosingForFolders)
+// How the Folder and Document children of a walked element are walked.
+enum class InnerFolders {
+    // As folders of their own, named under the given enclosing name.
+    Nested,
+    // As containers: the root's children, each walked as a file's one
+    // container is.
+    Containers,
+};
+
+// The placemarks of node go into folder's group; its folders are walked as
+// inner says, named under enclosingForFolders when nested.
+bool EncodeChildren(XmlNode* node, FolderGroup* folder, InnerFolders inner, const char16_t* enclosingForFolders)
 {
     for (int32_t i = 0; i < node->children.Count(); ++i) {
         if (Interrupted())
@@ -250,7 +259,9 @@ bool EncodeChildren(XmlNode* node, FolderGroup* folder, const char16_t* enclosin
             // standing in memory at once.
             child->ReleaseContent();
         } else if (IsFolderLike(child)) {
-            if (!EncodeFolder(enclosingForFolders, child))
+            bool walked = inner == InnerFolders::Containers ? EncodeContainer(child)
+                                                            : EncodeFolder(enclosingForFolders, child);
+            if (!walked)
                 return false;
         }
     }
@@ -258,35 +269,44 @@ bool EncodeChildren(XmlNode* node, FolderGroup* folder, const char16_t* enclosin
 }
 
 // Walks node with a group of the given name (taken over); the name goes to
-// the group when one is made, else it is freed here.
-bool EncodeGroupOf(XmlNode* node, char16_t* name, bool forFolders)
+// the group when one is made, else it is freed here. Nested folders compose
+// their names with it only when composed is set.
+bool EncodeGroupOf(XmlNode* node, char16_t* name, InnerFolders inner, bool composed)
 {
     FolderGroup folder = {name, CutToStoredLength(name), -1};
-    bool ok = EncodeChildren(node, &folder, forFolders ? folder.name : nullptr);
+    bool ok = EncodeChildren(node, &folder, inner, composed ? folder.name : nullptr);
     if (folder.index < 0)
         delete[] folder.name;
     return ok;
 }
 
+// The group of a container or of the root: named after its own name child,
+// without an "encoding" line.
+bool EncodeNamedAfterOwnName(XmlNode* node, InnerFolders inner)
+{
+    char16_t* name = nullptr;
+    if (!ConvertText(ChildText(node, "name"), &name)) {
+        ReportOutOfMemory();
+        return false;
+    }
+    return EncodeGroupOf(node, name, inner, false);
+}
+
 }  // namespace
 
-XmlNode* FindContainer(XmlNode* root)
+bool IsKmlRoot(const XmlNode* root)
 {
-    for (int32_t i = 0; i < root->children.Count(); ++i)
-        if (IsFolderLike(root->children.At(i)))
-            return root->children.At(i);
-    // Files with the placemarks straight under the root.
-    return root;
+    return HasLocalName(root, "kml") || IsFolderLike(root);
+}
+
+bool EncodeRoot(XmlNode* root)
+{
+    return EncodeNamedAfterOwnName(root, InnerFolders::Containers);
 }
 
 bool EncodeContainer(XmlNode* container)
 {
-    char16_t* name = nullptr;
-    if (!ConvertText(ChildText(container, "name"), &name)) {
-        ReportOutOfMemory();
-        return false;
-    }
-    return EncodeGroupOf(container, name, false);
+    return EncodeNamedAfterOwnName(container, InnerFolders::Nested);
 }
 
 bool EncodeFolder(const char16_t* enclosingName, XmlNode* folder)
@@ -309,7 +329,7 @@ bool EncodeFolder(const char16_t* enclosingName, XmlNode* folder)
         }
         name = composed;
     }
-    return EncodeGroupOf(folder, name, true);
+    return EncodeGroupOf(folder, name, InnerFolders::Nested, true);
 }
 
 bool HoldsPlacemark(const XmlNode* node)

@@ -10,9 +10,15 @@
 // coordinates, memory exhausted), after printing why; an interruption
 // (Interrupted()) stops them with false and nothing printed.
 
-// The element whose children are walked: the root's first child that is a
-// Document or a Folder, else the root itself.
-XmlNode* FindContainer(XmlNode* root);
+// True when the root element is one the encoder reads: kml, or a Document or
+// Folder standing as the root, as some programs write it (by local name).
+bool IsKmlRoot(const XmlNode* root);
+
+// The whole file: each Folder or Document child of the root, in document
+// order, is walked as a container (EncodeContainer); the placemarks standing
+// straight under the root form one group of their own, named after the
+// root's name, made where its first placemark stands.
+bool EncodeRoot(XmlNode* root);
 
 // The container's placemarks form one group named after its own name; its
 // folders compose their names without it. No "encoding" line for it.

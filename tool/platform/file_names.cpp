@@ -1,6 +1,11 @@
 #include "platform/file_names.h"
 
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <vector>
 
 #include "text/ascii_case.h"
 
@@ -15,6 +20,16 @@ bool NameExists(const std::string& name)
 {
     struct stat info;
     return stat(name.c_str(), &info) == 0;
+}
+
+bool TargetExists(const std::string& name)
+{
+    return NameExists(name);
+}
+
+std::string LinkTarget(const std::string& name)
+{
+    return name;
 }
 #else
 #include <dirent.h>
@@ -51,5 +66,33 @@ bool NameExists(const std::string& name)
 {
     struct stat info;
     return lstat(name.c_str(), &info) == 0;
+}
+bool TargetExists(const std::string& name)
+{
+    struct stat info;
+    return stat(name.c_str(), &info) == 0;
+}
+
+std::string LinkTarget(const std::string& name)
+{
+    // As many links as the system itself follows before it gives up (ELOOP).
+    const int kMaxLinks = 40;
+    std::string path = name;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::vector<char> target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<size_t>(length) >= target.size())
+            return path;
+        std::string next(target.data(), static_cast<size_t>(length));
+        size_t slash = path.rfind('/');
+        if (next.empty() || next[0] == '/' || slash == std::string::npos)
+            path = next;
+        else
+            path = path.substr(0, slash + 1) + next;
+    }
+    return path;
 }
 #endif

@@ -15,4 +15,13 @@ std::string ResolveFileName(const char* name);
 // symbolic link that leads nowhere counts).
 bool NameExists(const std::string& name);
 
+// True when name leads to an existing entry: a symbolic link counts only when
+// what it leads to exists.
+bool TargetExists(const std::string& name);
+
+// The path of the entry that name leads to through symbolic links, whether
+// or not that entry exists: the file that opening name for writing creates.
+// name itself when it is no link (and always on Windows).
+std::string LinkTarget(const std::string& name);
+
 #endif

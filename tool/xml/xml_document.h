@@ -52,17 +52,28 @@ public:
 //
 // Parse works in place: it writes zero bytes into text to cut out element
 // names, so text must be writable and must outlive the document and every
-// node taken from it. On failure, error holds one fixed message and root is a
+// node taken from it. When the file's document type declares entities, the
+// document reads a copy of its own with them expanded (xml_entities.h)
+// instead, and text is left as it was. On failure, error holds one fixed message and root is a
 // partly built tree that must not be used. The messages: "< missing",
-// "> missing", "</ unexpected", "Node close tag mismatch", "Node has
-// duplicated (CDATA) value", "Node has duplicated value", "Nesting too deep"
-// (more than 256 elements nested) and "Out of memory".
+// "> missing", "</ unexpected", "Node close tag mismatch", "Nesting too deep"
+// (more than 256 elements nested), "Out of memory" and, from the document
+// type's entities, "entity expansion too large".
 //
-// Beyond the bare element tree, the reader skips a UTF-8 byte-order mark at
-// the start, declarations, processing instructions, comments and document
-// type declarations; reads empty-element tags; drops attributes; decodes
-// character references in text values (CDATA stays as written); and joins
-// text pieces that only comments separate into one value.
+// An element's value is all its character data in document order: text
+// pieces, CDATA sections (as written) and references (decoded), joined.
+// Literal white space before the first piece, and a piece of literal white
+// space alone after the last, are left out; white space written as a
+// reference is kept. Comments and processing instructions inside content are
+// skipped. The elements whose local names textElements lists (a
+// null-terminated list, or null for none) keep their child elements as text:
+// each tag as written, the content by the same rule; they have no children.
+//
+// Beyond that, the reader skips a UTF-8 byte-order mark at the start,
+// declarations and document type declarations; reads empty-element tags; and
+// drops attributes. General entities declared in the internal subset are
+// expanded; nothing is fetched. It reads bytes: a file in another encoding is converted
+// to UTF-8 before (xml_encoding.h).
 class XmlDocument {
 public:
     XmlDocument();
@@ -70,10 +81,15 @@ public:
     XmlDocument(const XmlDocument&) = delete;
     XmlDocument& operator=(const XmlDocument&) = delete;
 
-    bool Parse(char* text);
+    bool Parse(char* text, const char* const* textElements = nullptr);
 
     XmlNode* root;
     const char* error;
+
+private:
+    // The text with the document type's entities expanded, which the names
+    // of the tree then point into; null when the text is read as it is.
+    char* expandedText;
 };
 
 #endif

@@ -13,6 +13,21 @@ const char* SkipComment(const char* p)
     return end != nullptr ? end + 3 : nullptr;
 }
 
+const char* SkipProcessingInstruction(const char* p)
+{
+    const char* end = std::strstr(p + 2, "?>");
+    return end != nullptr ? end + 2 : nullptr;
+}
+
+const char* SkipInContent(const char* p)
+{
+    if (IsCommentStart(p))
+        return SkipComment(p);
+    if (IsProcessingInstructionStart(p))
+        return SkipProcessingInstruction(p);
+    return SkipDoctype(p);
+}
+
 const char* SkipDoctype(const char* p)
 {
     int subsetDepth = 0;

@@ -21,6 +21,19 @@ inline bool IsDoctypeStart(const char* p)
            p[5] == 'T' && p[6] == 'Y' && p[7] == 'P' && p[8] == 'E';
 }
 
+inline bool IsProcessingInstructionStart(const char* p)
+{
+    return p[0] == '<' && p[1] == '?';
+}
+
+// Markup that stands in content without being part of it: comments,
+// processing instructions and document type declarations (which no
+// well-formed file has there, but files that were read before may).
+inline bool IsSkippedInContent(const char* p)
+{
+    return IsCommentStart(p) || IsProcessingInstructionStart(p) || IsDoctypeStart(p);
+}
+
 // Bytes of "<![CDATA[" and of the "]]>" that ends the section.
 constexpr int kCDataOpenLength = 9;
 constexpr int kCDataCloseLength = 3;
@@ -31,6 +44,18 @@ const char* SkipComment(const char* p);
 inline char* SkipComment(char* p)
 {
     return const_cast<char*>(SkipComment(static_cast<const char*>(p)));
+}
+
+// p at "<?" in content: just past the "?>" that ends the processing
+// instruction, or null when the text ends first.
+const char* SkipProcessingInstruction(const char* p);
+
+// p at markup that IsSkippedInContent: just past it, or null when the text
+// ends first.
+const char* SkipInContent(const char* p);
+inline char* SkipInContent(char* p)
+{
+    return const_cast<char*>(SkipInContent(static_cast<const char*>(p)));
 }
 
 // p at "<!DOCTYPE": just past its ">", which lies outside quoted literals and

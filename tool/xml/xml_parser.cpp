@@ -7,6 +7,7 @@
 #include "xml/xml_document.h"
 #include "xml/xml_markup.h"
 #include "xml/xml_text_value.h"
+#include "xml/xml_value_builder.h"
 
 namespace {
 
@@ -14,29 +15,62 @@ const char kLessMissing[] = "< missing";
 const char kGreaterMissing[] = "> missing";
 const char kCloseUnexpected[] = "</ unexpected";
 const char kCloseMismatch[] = "Node close tag mismatch";
-const char kDuplicatedCData[] = "Node has duplicated (CDATA) value";
-const char kDuplicatedValue[] = "Node has duplicated value";
 const char kNestingTooDeep[] = "Nesting too deep";
 const char kOutOfMemory[] = "Out of memory";
 
 // Elements nest by recursion; the bound keeps hostile input from overflowing
-// the stack. Real KML nests a dozen levels at most.
+// the stack. Real KML nests a dozen levels at most. Inline markup kept as
+// text counts too.
 constexpr int kMaxDepth = 256;
 
 // UTF-8 byte-order mark, which editors put before the first "<".
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-char* NewCopy(const char* begin, size_t length)
+bool IsAllWhitespace(const char* begin, size_t length)
 {
-    char* copy = new (std::nothrow) char[length + 1];
-    if (copy != nullptr) {
-        std::memcpy(copy, begin, length);
-        copy[length] = '\0';
-    }
-    return copy;
+    for (size_t i = 0; i < length; ++i)
+        if (!XmlIs(begin[i], kXmlSpace))
+            return false;
+    return true;
+}
+
+// The name of a start tag at p (its "<") that ends at end (its ">"): its
+// length, without an empty-element tag's "/".
+size_t StartTagNameLength(const char* p, const char* end)
+{
+    const char* nameStart = p + 1;
+    const char* nameEnd = nameStart;
+    while (nameEnd != end && !XmlIs(*nameEnd, kXmlSpace))
+        ++nameEnd;
+    // An empty-element tag's "/" is no part of its name: "<Icon/>" is Icon.
+    if (nameEnd == end && end > nameStart && end[-1] == '/')
+        --nameEnd;
+    return static_cast<size_t>(nameEnd - nameStart);
+}
+
+// Appends markup as written, its line ends read as LF like any other text.
+bool AppendMarkup(XmlValueBuilder& value, const char* begin, const char* end)
+{
+    size_t length = static_cast<size_t>(end - begin);
+    if (!value.Reserve(length))
+        return false;
+    value.Commit(CopyWithLineFeeds(begin, end, value.End()));
+    return true;
 }
 
 }  // namespace
+
+XmlParser::XmlParser(char* text, const char* const* textElements)
+    : cursor(text), textElementNames(textElements), textElementCount(0), error(nullptr)
+{
+    while (textElements != nullptr && textElementCount < kMaxTextElements && textElements[textElementCount] != nullptr) {
+        textElementLengths[textElementCount] = std::strlen(textElements[textElementCount]);
+        // An empty name would match nothing; it ends the list.
+        if (textElementLengths[textElementCount] == 0)
+            break;
+        ++textElementCount;
+    }
+}
 
 bool XmlParser::Fail(const char* message)
 {
@@ -57,10 +91,31 @@ bool XmlParser::ParseDocument(XmlNode*& slot)
     return ParseElement(slot, 1);
 }
 
-// Cursor at a comment or a document type declaration: moves past it.
+// Names compare by their local part, after the last ":": the name ends in a
+// wanted one, standing alone or after a ":". Every element is asked, so the
+// last byte is compared first.
+bool XmlParser::KeepsMarkup(const char* name, size_t nameLength) const
+{
+    if (textElementNames == nullptr || nameLength == 0)
+        return false;
+    const char last = name[nameLength - 1];
+    for (int i = 0; i < textElementCount; ++i) {
+        size_t length = textElementLengths[i];
+        const char* wanted = textElementNames[i];
+        if (length > nameLength || wanted[length - 1] != last)
+            continue;
+        if ((length == nameLength || name[nameLength - length - 1] == ':') &&
+            std::memcmp(name + nameLength - length, wanted, length) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Cursor at a comment, a processing instruction or a document type
+// declaration: moves past it.
 bool XmlParser::SkipMarkupDeclaration()
 {
-    char* after = IsCommentStart(cursor) ? SkipComment(cursor) : SkipDoctype(cursor);
+    char* after = SkipInContent(cursor);
     if (after == nullptr)
         return Fail(kGreaterMissing);
     cursor = after;
@@ -80,6 +135,8 @@ bool XmlParser::FindStartTag()
                 return false;
             continue;
         }
+        // Before the root a declaration ends at its first ">", as it always
+        // has here.
         if (cursor[1] == '?' || cursor[1] == '/') {
             char* end = std::strchr(cursor + 1, '>');
             if (end == nullptr)
@@ -109,42 +166,61 @@ bool XmlParser::ParseElement(XmlNode*& slot, int depth)
         return Fail(kGreaterMissing);
     char* nameStart = cursor + 1;
     bool isEmpty = end > nameStart && end[-1] == '/';
-    char* nameEnd = nameStart;
-    while (nameEnd != end && !XmlIs(*nameEnd, kXmlSpace))
-        ++nameEnd;
-    // An empty-element tag's "/" is no part of its name: "<Icon/>" is Icon.
-    if (isEmpty && nameEnd == end)
-        --nameEnd;
-    *nameEnd = '\0';
+    size_t nameLength = StartTagNameLength(cursor, end);
+    nameStart[nameLength] = '\0';
     *end = '\0';
     node->name = nameStart;
     cursor = end + 1;
     if (isEmpty)
         return true;
-    return ReadContent(node, static_cast<size_t>(nameEnd - nameStart), depth);
+    return ReadContent(node, nameLength, depth);
 }
 
+// The content of an element: its text value is every piece of character
+// data in document order, joined; white space before the first piece and a
+// piece of white space alone after the last are left out. In a text element
+// child elements are pieces of the value, kept as written; elsewhere they
+// become child nodes. Whether the element is one is asked at its first child
+// only: most elements with text have none.
 bool XmlParser::ReadContent(XmlNode* node, size_t nameLength, int depth)
 {
+    XmlValueBuilder value;
+    enum { Unknown, Nodes, Text } children = Unknown;
     for (;;) {
-        SkipWhitespace();
+        if (!value.Started())
+            SkipWhitespace();
         if (*cursor == '\0')
             return Fail(kLessMissing);
         if (*cursor != '<') {
-            if (!ReadText(node))
+            if (!ReadText(value))
                 return false;
             continue;
         }
-        if (cursor[1] == '/')
-            return ReadCloseTag(node, nameLength);
+        if (cursor[1] == '/') {
+            char* end = FindCloseTagEnd(node->name, nameLength);
+            if (end == nullptr)
+                return false;
+            *end = '\0';
+            cursor = end + 1;
+            node->value = value.Release();
+            return true;
+        }
         if (IsCDataStart(cursor)) {
-            if (!ReadCData(node))
+            if (!ReadCData(value))
                 return false;
             continue;
         }
-        if (IsCommentStart(cursor) || IsDoctypeStart(cursor)) {
+        if (IsSkippedInContent(cursor)) {
             if (!SkipMarkupDeclaration())
                 return false;
+            continue;
+        }
+        if (children == Unknown)
+            children = KeepsMarkup(node->name, nameLength) ? Text : Nodes;
+        if (children == Text) {
+            if (!ReadElementAsText(value, depth + 1))
+                return false;
+            value.MarkContent();
             continue;
         }
         XmlNode* child = nullptr;
@@ -158,53 +234,100 @@ bool XmlParser::ReadContent(XmlNode* node, size_t nameLength, int depth)
     }
 }
 
-bool XmlParser::ReadCloseTag(const XmlNode* node, size_t nameLength)
+// Cursor at the "<" of a start tag inside a text element: the element is
+// appended to value as written, its tags as they stand and its content by
+// the rule of the text around it, without white space left out. The text is
+// not changed.
+bool XmlParser::ReadElementAsText(XmlValueBuilder& value, int depth)
+{
+    if (depth > kMaxDepth)
+        return Fail(kNestingTooDeep);
+    char* end = FindStartTagEnd(cursor);
+    if (end == nullptr)
+        return Fail(kGreaterMissing);
+    const char* name = cursor + 1;
+    size_t nameLength = StartTagNameLength(cursor, end);
+    bool isEmpty = end > name && end[-1] == '/';
+    if (!AppendMarkup(value, cursor, end + 1))
+        return Fail(kOutOfMemory);
+    cursor = end + 1;
+    if (isEmpty)
+        return true;
+    for (;;) {
+        if (*cursor == '\0')
+            return Fail(kLessMissing);
+        if (*cursor != '<') {
+            if (!ReadText(value))
+                return false;
+            continue;
+        }
+        if (cursor[1] == '/') {
+            char* closeEnd = FindCloseTagEnd(name, nameLength);
+            if (closeEnd == nullptr)
+                return false;
+            if (!AppendMarkup(value, cursor, closeEnd + 1))
+                return Fail(kOutOfMemory);
+            cursor = closeEnd + 1;
+            return true;
+        }
+        if (IsCDataStart(cursor)) {
+            if (!ReadCData(value))
+                return false;
+            continue;
+        }
+        if (IsSkippedInContent(cursor)) {
+            if (!SkipMarkupDeclaration())
+                return false;
+            continue;
+        }
+        if (!ReadElementAsText(value, depth + 1))
+            return false;
+    }
+}
+
+// Cursor at "</": the ">" of the close tag when it closes the element of
+// that name (white space may stand before the ">"); null after Fail.
+char* XmlParser::FindCloseTagEnd(const char* name, size_t nameLength)
 {
     char* closeName = cursor + 2;
     char* end = std::strchr(closeName, '>');
-    if (end == nullptr)
-        return Fail(kGreaterMissing);
-    *end = '\0';
+    if (end == nullptr) {
+        Fail(kGreaterMissing);
+        return nullptr;
+    }
     char* closeNameEnd = end;
     while (closeNameEnd != closeName && XmlIs(closeNameEnd[-1], kXmlSpace))
         --closeNameEnd;
     if (static_cast<size_t>(closeNameEnd - closeName) != nameLength ||
-        std::memcmp(closeName, node->name, nameLength) != 0)
-        return Fail(kCloseMismatch);
-    cursor = end + 1;
-    return true;
+        std::memcmp(closeName, name, nameLength) != 0) {
+        // The ">" compared is cut like one that matched, as it always was.
+        *end = '\0';
+        Fail(kCloseMismatch);
+        return nullptr;
+    }
+    return end;
 }
 
-bool XmlParser::ReadCData(XmlNode* node)
+// A CDATA section is a piece of the value as written, but for its line ends.
+bool XmlParser::ReadCData(XmlValueBuilder& value)
 {
     cursor += kCDataOpenLength;
-    if (node->value != nullptr)
-        return Fail(kDuplicatedCData);
     char* end = std::strstr(cursor, "]]>");
     if (end == nullptr)
         return Fail(kLessMissing);
-    size_t rawLength = static_cast<size_t>(end - cursor);
-    if (std::memchr(cursor, '\r', rawLength) == nullptr) {
-        node->value = NewCopy(cursor, rawLength);
-    } else {
-        // Line ends are normalized in CDATA sections too.
-        node->value = new (std::nothrow) char[rawLength + 1];
-        if (node->value != nullptr)
-            node->value[CopyWithLineFeeds(cursor, end, node->value)] = '\0';
-    }
-    if (node->value == nullptr)
+    if (!AppendMarkup(value, cursor, end))
         return Fail(kOutOfMemory);
+    value.MarkContent();
     cursor = end + kCDataCloseLength;
     return true;
 }
 
-// The text runs to the next "<" that starts neither a comment nor a
-// document type declaration; those are left out of the value, so the pieces
-// around them form one value. The cursor stays on that "<".
-bool XmlParser::ReadText(XmlNode* node)
+// One text piece: it runs to the next "<" that starts no comment, processing
+// instruction or document type declaration; those are left out of it. The
+// cursor stays on that "<". A piece of literal white space alone is kept only
+// if a piece follows it.
+bool XmlParser::ReadText(XmlValueBuilder& value)
 {
-    if (node->value != nullptr)
-        return Fail(kDuplicatedValue);
     char* begin = cursor;
     char* scan = begin;
     bool hasMarkup = false;
@@ -213,26 +336,30 @@ bool XmlParser::ReadText(XmlNode* node)
         end = std::strchr(scan, '<');
         if (end == nullptr)
             return Fail(kLessMissing);
-        if (!IsCommentStart(end) && !IsDoctypeStart(end))
+        if (!IsSkippedInContent(end))
             break;
-        scan = IsCommentStart(end) ? SkipComment(end) : SkipDoctype(end);
+        scan = SkipInContent(end);
         if (scan == nullptr)
             return Fail(kGreaterMissing);
         hasMarkup = true;
     }
     size_t rawLength = static_cast<size_t>(end - begin);
-    bool plain = !hasMarkup && std::memchr(begin, '&', rawLength) == nullptr &&
-                 std::memchr(begin, '\r', rawLength) == nullptr;
-    if (plain) {
-        node->value = NewCopy(begin, rawLength);
-    } else {
-        // Decoding only shortens, so the raw length is room enough.
-        node->value = new (std::nothrow) char[rawLength + 1];
-        if (node->value != nullptr)
-            node->value[DecodeTextValue(begin, end, node->value)] = '\0';
-    }
-    if (node->value == nullptr)
+    // Decoding only shortens, so the raw length is room enough.
+    if (!value.Reserve(rawLength))
         return Fail(kOutOfMemory);
+    char* out = value.End();
+    bool hasReference = std::memchr(begin, '&', rawLength) != nullptr;
+    size_t length;
+    if (!hasMarkup && !hasReference && std::memchr(begin, '\r', rawLength) == nullptr) {
+        std::memcpy(out, begin, rawLength);
+        length = rawLength;
+    } else {
+        length = DecodeTextValue(begin, end, out);
+    }
+    value.Commit(length);
+    // Only literal white space is left out: a reference to a blank counts.
+    if (!value.Started() || hasReference || !IsAllWhitespace(out, length))
+        value.MarkContent();
     cursor = end;
     return true;
 }

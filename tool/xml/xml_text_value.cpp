@@ -132,8 +132,9 @@ size_t DecodeTextValue(const char* begin, const char* end, char* out)
         }
         if (p == end)
             break;
-        // Only comments and document type declarations stand inside a text.
-        p = IsCommentStart(p) ? SkipComment(p) : SkipDoctype(p);
+        // Only comments, processing instructions and document type
+        // declarations stand inside a text.
+        p = SkipInContent(p);
     }
     return static_cast<size_t>(o - out);
 }

@@ -6,7 +6,8 @@
 // Writes the value of the raw text [begin, end) to out and returns its length
 // (no terminator written). Line ends are normalized (CopyWithLineFeeds);
 // character references become their characters, so "&#13;" still gives a CR;
-// comments and document type declarations standing in the text are left out,
+// comments, processing instructions and document type declarations standing
+// in the text are left out,
 // so the pieces around them join. The text must hold only complete ones (the
 // reader has scanned it before). The result is never longer than the raw
 // text: every reference is longer than the bytes it stands for.

@@ -1,0 +1,36 @@
+#include "xml/xml_value_builder.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+bool XmlValueBuilder::Grow(size_t more)
+{
+    if (more > SIZE_MAX - 1 - length)
+        return false;
+    size_t needed = length + more + 1;
+    if (needed <= capacity)
+        return true;
+    size_t grown = data == nullptr ? needed : (capacity > SIZE_MAX / 2 ? SIZE_MAX : capacity * 2);
+    if (grown < needed)
+        grown = needed;
+    char* block = new (std::nothrow) char[grown];
+    if (block == nullptr)
+        return false;
+    if (length > 0)
+        std::memcpy(block, data, length);
+    delete[] data;
+    data = block;
+    capacity = grown;
+    return true;
+}
+
+bool XmlValueBuilder::Append(const char* bytes, size_t count)
+{
+    if (!Reserve(count))
+        return false;
+    if (count > 0)
+        std::memcpy(data + length, bytes, count);
+    length += count;
+    return true;
+}
