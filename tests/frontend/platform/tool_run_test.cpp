@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QElapsedTimer>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -26,6 +27,7 @@ private slots:
     void keepsLinesAndTheirNumberBounded();
     void readsTheEncodersCounts_data();
     void readsTheEncodersCounts();
+    void aStopLetsTheConverterRollBack();
 };
 
 // Waits for run with a local event loop, as the dialogs do.
@@ -232,6 +234,54 @@ void ToolRunTest::readsTheEncodersCounts()
     QCOMPARE(ParsePointsWritten(line, &parsedWritten, &parsedTotal), written >= 0);
     QCOMPARE(parsedWritten, written);
     QCOMPARE(parsedTotal, total);
+}
+
+// A KML of count placemarks in ten folders, in the layout the decoder writes.
+static QByteArray KmlOfPlacemarks(int count)
+{
+    QByteArray kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://earth.google.com/kml/2.0\">\n"
+                     "<Folder><name>iGO POI</name>\n";
+    for (int folder = 0; folder < 10; ++folder) {
+        kml += "<Folder><name>Pontos " + QByteArray::number(folder) + "</name>\n";
+        for (int i = folder; i < count; i += 10) {
+            kml += "<Placemark><name>Ponto " + QByteArray::number(i) + "</name><Point><coordinates>" +
+                   QByteArray::number(i % 170) + ".25,38.5,0</coordinates></Point></Placemark>\n";
+        }
+        kml += "</Folder>\n";
+    }
+    return kml + "</Folder>\n</kml>\n";
+}
+
+// Cancelar during an encode: the converter is asked to end (SIGTERM; on
+// Windows CTRL_BREAK to its process group), rolls back and says so, well
+// before the grace time after which it would be killed.
+void ToolRunTest::aStopLetsTheConverterRollBack()
+{
+    WorkDir work;
+    WriteFileBytes("igo.kml", KmlOfPlacemarks(30));
+    {
+        ToolRun first(ToolPath(), "e");
+        QVERIFY(first.Start());
+        WaitFor(first);
+        QVERIFY2(first.Succeeded(), qPrintable(first.LastOutputLine()));
+    }
+    const QByteArray oldDatabase = ReadFileBytes("igo.db");
+    WriteFileBytes("igo.kml", KmlOfPlacemarks(200000));
+    ToolRun run(ToolPath(), "e");
+    QElapsedTimer sinceStop;
+    connect(&run, &ToolRun::pointsWritten, this, [&] {
+        if (!run.StopRequested()) {
+            sinceStop.start();
+            run.Stop();
+        }
+    });
+    QVERIFY(run.Start());
+    QTRY_VERIFY_WITH_TIMEOUT(!run.IsRunning(), 60000);
+    QVERIFY2(run.StopRequested(), "the encoder printed no progress");
+    QVERIFY2(sinceStop.elapsed() < ToolRun::StopGraceMs, "the converter was killed, not stopped");
+    QVERIFY(run.WasStopped());
+    QCOMPARE(run.LastOutputLine(), QStringLiteral("Interrupted; igo.db was not changed"));
+    QVERIFY(ReadFileBytes("igo.db") == oldDatabase);
 }
 
 QTEST_GUILESS_MAIN(ToolRunTest)
