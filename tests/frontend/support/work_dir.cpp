@@ -63,6 +63,21 @@ void WriteScript(const QString& path, const QByteArray& body)
                                     QFile::ReadGroup | QFile::ExeGroup);
 }
 
+QString WriteFakeTool(const QString& path, const QByteArray& shBody, const QByteArray& cmdBody)
+{
+#ifdef _WIN32
+    (void)shBody;
+    QByteArray batch = "@echo off\n" + cmdBody;
+    batch.replace("\n", "\r\n");
+    WriteFileBytes(path + ".cmd", batch);
+    return path + ".cmd";
+#else
+    (void)cmdBody;
+    WriteScript(path, shBody);
+    return path;
+#endif
+}
+
 QList<QByteArray> CrLfLines(const QByteArray& bytes)
 {
     QList<QByteArray> lines = bytes.split('\n');
