@@ -171,7 +171,7 @@ void CategoryEntryTest::namesAreTakenAsTypedAndLookedUpAsCsvFiles()
         // The message's own text, then a paragraph that names the files and
         // the folder where they were looked for.
         const QString detail = QString::fromUtf8("\n\nEm falta na pasta \"%1\": %2")
-                                   .arg(QDir::currentPath(), missing);
+                                   .arg(QDir::toNativeSeparators(QDir::currentPath()), missing);
         QCOMPARE(messages, (QStringList{QString::fromUtf8(Expected::NamingRuleMessage),
                                         QString::fromUtf8(Expected::MissingFilesMessage) + detail}));
         QVERIFY(!form->isVisible());
@@ -190,7 +190,7 @@ void CategoryEntryTest::aReadOnlyCsvFileCountsAsMissing()
     QVERIFY(ShowAndActivate(*form));
     PressCategories(*form);
     QCOMPARE(dialogs->Messages().last(), QString::fromUtf8(Expected::MissingFilesMessage) +
-                                            "\n\nEm falta na pasta \"" + QDir::currentPath() +
+                                            "\n\nEm falta na pasta \"" + QDir::toNativeSeparators(QDir::currentPath()) +
                                             "\": \"Praias.csv\"");
     QVERIFY(!form->isVisible());
 }

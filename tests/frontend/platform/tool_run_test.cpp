@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -39,13 +41,20 @@ static void WaitFor(ToolRun& run)
 void ToolRunTest::runsInTheWorkingDirectoryWithTheCommandLetter()
 {
     WorkDir work;
-    WriteScript(work.File("fake"), "pwd > where.txt; echo \"$#:$1\" >> where.txt\n");
-    ToolRun run(work.File("fake"), "d");
+    const QString fake = WriteFakeTool(work.File("fake"), "pwd > where.txt; echo \"$#:$1\" >> where.txt\n",
+                                       "cd> where.txt\necho %1^|%2>> where.txt\n");
+    ToolRun run(fake, "d");
     QVERIFY(run.Start());
     WaitFor(run);
     QVERIFY(run.Succeeded());
+#ifdef _WIN32
+    // cmd's "cd" shows the folder as Windows spells it.
+    QCOMPARE(QString::fromLocal8Bit(ReadFileBytes("where.txt")).toLower(),
+             (QDir::toNativeSeparators(QDir(work.Path()).canonicalPath()) + "\r\nd|\r\n").toLower());
+#else
     QCOMPARE(ReadFileBytes("where.txt"),
              QDir(work.Path()).canonicalPath().toLocal8Bit() + "\n1:d\n");
+#endif
 }
 
 void ToolRunTest::readsOutputLinesAsTheyCome()
@@ -76,22 +85,26 @@ void ToolRunTest::readsOutputLinesAsTheyCome()
 void ToolRunTest::succeedsOnlyWithExitCodeZero_data()
 {
     QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QByteArray>("batch");  // the same on Windows
     QTest::addColumn<bool>("succeeded");
     QTest::addColumn<QString>("lastLine");
-    QTest::newRow("exit 0") << QByteArray("echo done\nexit 0\n") << true << "done";
-    QTest::newRow("exit 1") << QByteArray("echo 'Parser error: x'\necho\nexit 1\n") << false
-                            << "Parser error: x";
-    QTest::newRow("killed") << QByteArray("kill -9 $$\n") << false << "";
+    QTest::newRow("exit 0") << QByteArray("echo done\nexit 0\n") << QByteArray("echo done\nexit /b 0\n") << true
+                            << "done";
+    QTest::newRow("exit 1") << QByteArray("echo 'Parser error: x'\necho\nexit 1\n")
+                            << QByteArray("echo Parser error: x\necho.\nexit /b 1\n") << false << "Parser error: x";
+#ifndef _WIN32
+    QTest::newRow("killed") << QByteArray("kill -9 $$\n") << QByteArray() << false << "";
+#endif
 }
 
 void ToolRunTest::succeedsOnlyWithExitCodeZero()
 {
     QFETCH(QByteArray, script);
+    QFETCH(QByteArray, batch);
     QFETCH(bool, succeeded);
     QFETCH(QString, lastLine);
     WorkDir work;
-    WriteScript(work.File("fake"), script);
-    ToolRun run(work.File("fake"), "e");
+    ToolRun run(WriteFakeTool(work.File("fake"), script, batch), "e");
     QVERIFY(run.Start());
     WaitFor(run);
     QCOMPARE(run.Succeeded(), succeeded);
@@ -125,9 +138,18 @@ void ToolRunTest::findsTheToolBesideTheProgramFirst()
     QDir().mkdir("beside");
     QDir().mkdir("onpath");
     QDir().mkdir("empty");
-    WriteScript(work.File("beside/lumtra"), "exit 0\n");
-    WriteScript(work.File("onpath/lumtra"), "exit 0\n");
+#ifdef _WIN32
+    // What Windows starts is a file named with an extension of PATHEXT.
+    const QString tool = "lumtra.exe";
+    WriteFileBytes(work.File("beside/" + tool), "MZ");
+    WriteFileBytes(work.File("onpath/" + tool), "MZ");
     WriteFileBytes(work.File("empty/lumtra"), "not executable");
+#else
+    const QString tool = "lumtra";
+    WriteScript(work.File("beside/" + tool), "exit 0\n");
+    WriteScript(work.File("onpath/" + tool), "exit 0\n");
+    WriteFileBytes(work.File("empty/lumtra"), "not executable");
+#endif
     const QByteArray savedPath = qgetenv("PATH");
     qputenv("PATH", work.File("onpath").toLocal8Bit());
     const QString beside = FindToolProgram(work.File("beside"));
@@ -135,8 +157,8 @@ void ToolRunTest::findsTheToolBesideTheProgramFirst()
     qputenv("PATH", work.File("empty").toLocal8Bit());
     const QString none = FindToolProgram(work.File("empty"));
     qputenv("PATH", savedPath);
-    QCOMPARE(beside, work.File("beside/lumtra"));
-    QCOMPARE(onPath, work.File("onpath/lumtra"));
+    QCOMPARE(beside, work.File("beside/" + tool));
+    QCOMPARE(QDir::fromNativeSeparators(onPath), work.File("onpath/" + tool));
     QCOMPARE(none, QString());
 }
 
@@ -257,6 +279,14 @@ static QByteArray KmlOfPlacemarks(int count)
 // before the grace time after which it would be killed.
 void ToolRunTest::aStopLetsTheConverterRollBack()
 {
+#ifdef _WIN32
+    // wine (8.0) delivers no console event from one process to another:
+    // GenerateConsoleCtrlEvent fails there, attached to the converter's
+    // console or not. The kill after the grace time still ends the run.
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr)
+        QSKIP("wine delivers no CTRL_BREAK to another process");
+#endif
     WorkDir work;
     WriteFileBytes("igo.kml", KmlOfPlacemarks(30));
     {
