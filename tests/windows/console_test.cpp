@@ -22,13 +22,14 @@ std::wstring Wide(const std::string& utf8)
 // Runs the converter with letter in directory on a console of its own whose
 // output code page is 850, standard output the console itself, and gives
 // back what the console's screen holds afterwards, line by line as text
-// with the trailing blanks of each row removed. The console is this
-// process's for the time of the run: the converter inherits it.
+// with the trailing blanks of each row removed; empty when no console can be
+// made. The console is this process's for the time of the run: the converter
+// inherits it.
 std::wstring RunOnAConsole(const std::string& letter, const std::string& directory, DWORD* exitCode)
 {
     FreeConsole();
     if (!AllocConsole())
-        return L"(no console)";
+        return std::wstring();
     SetConsoleOutputCP(850);
     // The console's screen buffer is opened by name: the standard handles of
     // this process are the test's pipes.
@@ -77,6 +78,9 @@ TEST(WindowsConsole, AccentedNamesShowRightWhateverTheCodePage)
     WriteFileBytes(dir.File("igo.kml"), KmlFile(KmlFolder("Praças de São João", KmlPlacemark("Coração", "1,2,0"))));
     DWORD exitCode = 1;
     const std::wstring screen = RunOnAConsole("e", dir.Path(), &exitCode);
+    // wine makes a console only with a display to show its window on.
+    if (screen.empty())
+        GTEST_SKIP() << "no console can be made here (AllocConsole fails)";
     EXPECT_EQ(exitCode, 0u);
     EXPECT_NE(screen.find(L"encoding Pra\u00e7as de S\u00e3o Jo\u00e3o..."), std::wstring::npos)
         << "the console shows:\n" << std::string(screen.begin(), screen.end());
