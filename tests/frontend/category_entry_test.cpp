@@ -189,9 +189,9 @@ void CategoryEntryTest::aReadOnlyCsvFileCountsAsMissing()
     dialogs->Type("Praias");
     QVERIFY(ShowAndActivate(*form));
     PressCategories(*form);
+    const QString folder = QDir::toNativeSeparators(QDir::currentPath());
     QCOMPARE(dialogs->Messages().last(), QString::fromUtf8(Expected::MissingFilesMessage) +
-                                            "\n\nEm falta na pasta \"" + QDir::toNativeSeparators(QDir::currentPath()) +
-                                            "\": \"Praias.csv\"");
+                                            "\n\nEm falta na pasta \"" + folder + "\": \"Praias.csv\"");
     QVERIFY(!form->isVisible());
 }
 
