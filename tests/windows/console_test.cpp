@@ -22,8 +22,8 @@ std::wstring Wide(const std::string& utf8)
 // Runs the converter with letter in directory on a console of its own whose
 // output code page is 850, standard output the console itself, and gives
 // back what the console's screen holds afterwards, line by line as text
-// with the trailing blanks of each row removed; empty when no console can be
-// made. The console is this process's for the time of the run: the converter
+// with the trailing blanks of each row removed; empty when no console with a
+// screen to read back can be made. The console is this process's for the time of the run: the converter
 // inherits it.
 std::wstring RunOnAConsole(const std::string& letter, const std::string& directory, DWORD* exitCode)
 {
@@ -32,15 +32,28 @@ std::wstring RunOnAConsole(const std::string& letter, const std::string& directo
         return std::wstring();
     SetConsoleOutputCP(850);
     // The console's screen buffer is opened by name: the standard handles of
-    // this process are the test's pipes.
+    // this process are the test's pipes. The converter inherits the handle.
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
     HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, 0, nullptr);
+                                &inherited, OPEN_EXISTING, 0, nullptr);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = nullptr;
     startup.hStdOutput = screen;
     startup.hStdError = screen;
+    // A console that keeps no screen to read back (wine's, without a
+    // display) cannot show what the converter wrote: none is returned.
+    DWORD probeWritten = 0;
+    WriteConsoleW(screen, L"probe\n", 6, &probeWritten, nullptr);
+    wchar_t probe[5] = {};
+    DWORD probeRead = 0;
+    ReadConsoleOutputCharacterW(screen, probe, 5, COORD{0, 0}, &probeRead);
+    if (probeRead != 5 || std::wstring(probe, 5) != L"probe") {
+        CloseHandle(screen);
+        FreeConsole();
+        return std::wstring();
+    }
     PROCESS_INFORMATION process = {};
     std::wstring commandLine = L"lumtra " + Wide(letter);
     const std::wstring program = Wide(ToolPath());
@@ -78,9 +91,8 @@ TEST(WindowsConsole, AccentedNamesShowRightWhateverTheCodePage)
     WriteFileBytes(dir.File("igo.kml"), KmlFile(KmlFolder("Praças de São João", KmlPlacemark("Coração", "1,2,0"))));
     DWORD exitCode = 1;
     const std::wstring screen = RunOnAConsole("e", dir.Path(), &exitCode);
-    // wine makes a console only with a display to show its window on.
     if (screen.empty())
-        GTEST_SKIP() << "no console can be made here (AllocConsole fails)";
+        GTEST_SKIP() << "no console here whose screen can be read back";
     EXPECT_EQ(exitCode, 0u);
     EXPECT_NE(screen.find(L"encoding Pra\u00e7as de S\u00e3o Jo\u00e3o..."), std::wstring::npos)
         << "the console shows:\n" << std::string(screen.begin(), screen.end());
