@@ -5,7 +5,8 @@
 # Under load wine now and then fails to start a program: the process ends at
 # once with a non-zero code and no output at all (about one start in a few
 # thousand on a busy machine). A test program that ran and failed has said
-# why (GoogleTest prints its "Running main()" line first), so such an end is
+# why (GoogleTest prints its "Running main()" line first, Qt Test its "Start
+# testing" line), so such an end is
 # taken for a start that did not happen, and the program is started again,
 # three starts in all; one that fails silently every time still fails. Any
 # other end, and its output, is passed on as it is.

@@ -36,7 +36,7 @@ int RunFarovi(UserDialogs& dialogs, const QByteArray& folderArgument, const QStr
 {
     if (!folderArgument.isEmpty() && !EnterFolderOf(folderArgument)) {
         dialogs.ShowMessage(
-            QString::fromUtf8(FolderNotFoundMessage).arg(QString::fromLocal8Bit(folderArgument)));
+            QString::fromUtf8(FolderNotFoundMessage).arg(FolderArgumentText(folderArgument)));
         return 1;
     }
 

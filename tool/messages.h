@@ -34,6 +34,9 @@ inline constexpr char DatabaseErrorMessage[] = "Database error: %s%s (code %d)%s
 inline constexpr char ReadOnlyFolderCause[] = ": the folder of igo.db is read-only, so no journal can be made";
 inline constexpr char JournalRollbackCause[] =
     ": igo.db needs the journal igo.db-journal rolled back, which needs write access to igo.db and its folder";
+// Windows only: igo.db held open by another program that shares it with no
+// one. %d: the result code; %s: the caller's suffix.
+inline constexpr char DatabaseOpenElsewhereMessage[] = "Database error: igo.db is open in another program (code %d)%s\n";
 // %s: the table; "n" before a vowel, else empty; the kind ("view", "index");
 // the caller's suffix.
 inline constexpr char NotATableMessage[] = "Database error: %s in igo.db is a%s %s, not a table%s\n";

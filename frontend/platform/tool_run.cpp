@@ -8,6 +8,10 @@
 
 #include <cstring>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 #ifdef _WIN32
@@ -19,6 +23,57 @@ const char* const ToolFileName = "lumtra";
 // Enough bytes for MaxLineLength characters in any encoding the tool may use
 // (UTF-8 takes at most four bytes for one).
 constexpr qsizetype MaxPendingBytes = qsizetype(ToolRun::MaxLineLength) * 4;
+
+#ifdef _WIN32
+// True when this process has a console (a test program started from one);
+// Farovi itself, a GUI program, has none.
+bool HasConsole()
+{
+    DWORD processes[1];
+    return GetConsoleProcessList(processes, 1) != 0;
+}
+
+// Windows has no terminate signal for a console program: the converter ends
+// cleanly, rolling back, on CTRL_BREAK, which reaches only the processes of
+// a console, and of them only those of a process group. So the converter is
+// started in a group of its own (its id is the converter's process id), on
+// this process's console when there is one, else on a new, hidden console.
+void StartInGroupOfItsOwn(QProcess::CreateProcessArguments* arguments)
+{
+    arguments->flags |= CREATE_NEW_PROCESS_GROUP;
+    if (!HasConsole()) {
+        arguments->flags &= ~DWORD(CREATE_NO_WINDOW);
+        arguments->flags |= CREATE_NEW_CONSOLE;
+        arguments->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+        arguments->startupInfo->wShowWindow = SW_HIDE;
+    }
+}
+
+BOOL WINAPI IgnoreConsoleEvent(DWORD)
+{
+    return TRUE;
+}
+
+// Sends CTRL_BREAK to the group of the converter started by
+// StartInGroupOfItsOwn. Without a console of its own this process attaches
+// to the converter's for the call: only a process of the console may send.
+void SendBreak(qint64 processId)
+{
+    const DWORD group = DWORD(processId);
+    if (HasConsole()) {
+        GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, group);
+        return;
+    }
+    if (!AttachConsole(group))
+        return;
+    // This process is not of the group, but while attached it is of the
+    // console: it must not be ended by an event of it either. The handler
+    // stays, as the event is delivered after the call returns.
+    SetConsoleCtrlHandler(IgnoreConsoleEvent, TRUE);
+    GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, group);
+    FreeConsole();
+}
+#endif
 
 }  // namespace
 
@@ -59,6 +114,9 @@ ToolRun::ToolRun(const QString& toolProgram, const QString& toolCommand, QObject
     process.setStandardInputFile(QProcess::nullDevice());
     connect(&process, &QProcess::readyReadStandardOutput, this, &ToolRun::ReadOutput);
     connect(&process, &QProcess::finished, this, &ToolRun::End);
+#ifdef _WIN32
+    process.setCreateProcessArgumentsModifier(StartInGroupOfItsOwn);
+#endif
     killTimer.setSingleShot(true);
     connect(&killTimer, &QTimer::timeout, this, [this] {
         if (process.state() != QProcess::NotRunning)
@@ -98,7 +156,13 @@ void ToolRun::Stop()
     if (state != State::Running || stopRequested)
         return;
     stopRequested = true;
+#ifdef _WIN32
+    // terminate() would post WM_CLOSE, which a console program never sees;
+    // the kill (TerminateProcess) only follows after the grace time.
+    SendBreak(process.processId());
+#else
     process.terminate();
+#endif
     killTimer.start(StopGraceMs);
 }
 
@@ -146,7 +210,13 @@ void ToolRun::TakeLine(const QByteArray& line, bool cut)
     QByteArrayView bytes(line);
     if (!cut && bytes.endsWith('\r'))
         bytes.chop(1);
+#ifdef _WIN32
+    // The converter writes UTF-8 to a pipe; the local 8-bit encoding of
+    // Windows is the ANSI code page.
+    QString text = QString::fromUtf8(bytes);
+#else
     QString text = QString::fromLocal8Bit(bytes);
+#endif
     if (cut || text.size() > MaxLineLength) {
         qsizetype keep = MaxLineLength - 1;
         if (text.at(keep - 1).isHighSurrogate())

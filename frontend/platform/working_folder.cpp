@@ -13,6 +13,11 @@ QByteArray FolderArgument(int, char*[])
     return QCoreApplication::arguments().value(1).toUtf8();
 }
 
+QString FolderArgumentText(const QByteArray& argument)
+{
+    return QString::fromUtf8(argument);
+}
+
 bool EnterFolderOf(const QByteArray& name)
 {
     const QFileInfo info(QString::fromUtf8(name));
@@ -27,6 +32,11 @@ bool EnterFolderOf(const QByteArray& name)
 QByteArray FolderArgument(int argc, char* argv[])
 {
     return argc > 1 ? QByteArray(argv[1]) : QByteArray();
+}
+
+QString FolderArgumentText(const QByteArray& argument)
+{
+    return QString::fromLocal8Bit(argument);
 }
 
 bool EnterFolderOf(const QByteArray& name)

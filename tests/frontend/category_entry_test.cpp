@@ -171,7 +171,7 @@ void CategoryEntryTest::namesAreTakenAsTypedAndLookedUpAsCsvFiles()
         // The message's own text, then a paragraph that names the files and
         // the folder where they were looked for.
         const QString detail = QString::fromUtf8("\n\nEm falta na pasta \"%1\": %2")
-                                   .arg(QDir::currentPath(), missing);
+                                   .arg(QDir::toNativeSeparators(QDir::currentPath()), missing);
         QCOMPARE(messages, (QStringList{QString::fromUtf8(Expected::NamingRuleMessage),
                                         QString::fromUtf8(Expected::MissingFilesMessage) + detail}));
         QVERIFY(!form->isVisible());
@@ -189,9 +189,9 @@ void CategoryEntryTest::aReadOnlyCsvFileCountsAsMissing()
     dialogs->Type("Praias");
     QVERIFY(ShowAndActivate(*form));
     PressCategories(*form);
+    const QString folder = QDir::toNativeSeparators(QDir::currentPath());
     QCOMPARE(dialogs->Messages().last(), QString::fromUtf8(Expected::MissingFilesMessage) +
-                                            "\n\nEm falta na pasta \"" + QDir::currentPath() +
-                                            "\": \"Praias.csv\"");
+                                            "\n\nEm falta na pasta \"" + folder + "\": \"Praias.csv\"");
     QVERIFY(!form->isVisible());
 }
 

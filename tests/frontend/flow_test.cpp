@@ -208,6 +208,9 @@ void FlowTest::theShippedSamplesConvert()
 
 void FlowTest::markupInNamesReachesTheDatabaseIntact()
 {
+#ifdef _WIN32
+    QSKIP("a Windows file name cannot hold < or >");
+#endif
     const QList<Point> points{{QString::fromUtf8("Café & <Mar> \"Sol\""), -8.6, 41.1}};
     WriteFileBytes("Bar & <Sol>.csv", CsvOf(points).replace("\"Sol\"", "'Sol'"));
     RunFarovi(*form, *dialogs, {"Bar & <Sol>"});

@@ -124,6 +124,10 @@ void RepeatedCategoriesTest::askedOncePerNameAndReplacedOnSim()
     QFETCH(QList<bool>, answers);
     QFETCH(QStringList, questions);
     QFETCH(QStringList, groups);
+#ifdef _WIN32
+    if (!categories.filter(QStringLiteral("<")).isEmpty())
+        QSKIP("a Windows file name cannot hold < or >");
+#endif
     QVERIFY(MakeDatabase({{"Praias", Placemark("Velho", "-8.1,41.1")},
                           {"Praias", Placemark("Outro", "-8.2,41.2")},
                           {"Bar &amp; &lt;Sol&gt;", Placemark("Mesa", "-8.3,41.3")},

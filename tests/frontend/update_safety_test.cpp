@@ -340,8 +340,10 @@ void UpdateSafetyTest::noPointIsLostOrMisplaced()
     if (c.needsNonRoot && RunningAsRoot())
         QSKIP("root writes to a read-only file; the directory row covers the fault");
 #ifdef _WIN32
-    if (c.beforeConvert && c.message.contains("%1"))
+    if ((c.beforeConvert || c.onMessage) && c.message.contains("%1"))
         QSKIP("needs a file-size limit");
+    if (QByteArray(c.name).contains("spelling"))
+        QSKIP("a Windows folder holds one spelling of a name");
 #endif
     if (c.update)
         WriteFileBytes("igo.db", baseDatabase);

@@ -101,6 +101,14 @@ void FileNamesTest::theKmlFileIsTheOneTheConverterTakes()
 {
     QFETCH(QStringList, files);
     QFETCH(QByteArray, expected);
+#ifdef _WIN32
+    // Names compare as Windows compares them: one folder holds one spelling.
+    const Qt::CaseSensitivity nameCase = Qt::CaseInsensitive;
+    if (files.filter(QStringLiteral("igo.kml"), nameCase).size() > 1)
+        QSKIP("a Windows folder holds one spelling of a name");
+#else
+    const Qt::CaseSensitivity nameCase = Qt::CaseSensitive;
+#endif
     WorkDir work;
     for (const QString& file : files) {
         const QStringList link = file.split('>');
@@ -109,7 +117,8 @@ void FileNamesTest::theKmlFileIsTheOneTheConverterTakes()
         else
             WriteFileBytes(file, "old");
     }
-    QCOMPARE(ExistingFileNameAsTheToolFindsIt("igo.kml"), expected);
+    const QByteArray found = ExistingFileNameAsTheToolFindsIt("igo.kml");
+    QVERIFY2(QString::fromUtf8(found).compare(QString::fromUtf8(expected), nameCase) == 0, found.constData());
 
     QVERIFY(RunTool("d"));
     // The converter writes through a symbolic link into the file it names, so
@@ -122,7 +131,8 @@ void FileNamesTest::theKmlFileIsTheOneTheConverterTakes()
     }
     // Where nothing matched, the converter made a new "igo.kml".
     const QString expectedName = expected.isEmpty() ? QString("igo.kml") : QString::fromUtf8(expected);
-    QCOMPARE(written, QStringList{QFileInfo(expectedName).canonicalFilePath()});
+    QCOMPARE(written.size(), 1);
+    QVERIFY2(written[0].compare(QFileInfo(expectedName).canonicalFilePath(), nameCase) == 0, qPrintable(written[0]));
 }
 
 QTEST_GUILESS_MAIN(FileNamesTest)

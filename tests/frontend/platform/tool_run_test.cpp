@@ -1,8 +1,11 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QElapsedTimer>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -26,6 +29,7 @@ private slots:
     void keepsLinesAndTheirNumberBounded();
     void readsTheEncodersCounts_data();
     void readsTheEncodersCounts();
+    void aStopLetsTheConverterRollBack();
 };
 
 // Waits for run with a local event loop, as the dialogs do.
@@ -37,13 +41,20 @@ static void WaitFor(ToolRun& run)
 void ToolRunTest::runsInTheWorkingDirectoryWithTheCommandLetter()
 {
     WorkDir work;
-    WriteScript(work.File("fake"), "pwd > where.txt; echo \"$#:$1\" >> where.txt\n");
-    ToolRun run(work.File("fake"), "d");
+    const QString fake = WriteFakeTool(work.File("fake"), "pwd > where.txt; echo \"$#:$1\" >> where.txt\n",
+                                       "cd> where.txt\necho %1^|%2>> where.txt\n");
+    ToolRun run(fake, "d");
     QVERIFY(run.Start());
     WaitFor(run);
     QVERIFY(run.Succeeded());
+#ifdef _WIN32
+    // cmd's "cd" shows the folder as Windows spells it.
+    QCOMPARE(QString::fromLocal8Bit(ReadFileBytes("where.txt")).toLower(),
+             (QDir::toNativeSeparators(QDir(work.Path()).canonicalPath()) + "\r\nd|\r\n").toLower());
+#else
     QCOMPARE(ReadFileBytes("where.txt"),
              QDir(work.Path()).canonicalPath().toLocal8Bit() + "\n1:d\n");
+#endif
 }
 
 void ToolRunTest::readsOutputLinesAsTheyCome()
@@ -74,22 +85,26 @@ void ToolRunTest::readsOutputLinesAsTheyCome()
 void ToolRunTest::succeedsOnlyWithExitCodeZero_data()
 {
     QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QByteArray>("batch");  // the same on Windows
     QTest::addColumn<bool>("succeeded");
     QTest::addColumn<QString>("lastLine");
-    QTest::newRow("exit 0") << QByteArray("echo done\nexit 0\n") << true << "done";
-    QTest::newRow("exit 1") << QByteArray("echo 'Parser error: x'\necho\nexit 1\n") << false
-                            << "Parser error: x";
-    QTest::newRow("killed") << QByteArray("kill -9 $$\n") << false << "";
+    QTest::newRow("exit 0") << QByteArray("echo done\nexit 0\n") << QByteArray("echo done\nexit /b 0\n") << true
+                            << "done";
+    QTest::newRow("exit 1") << QByteArray("echo 'Parser error: x'\necho\nexit 1\n")
+                            << QByteArray("echo Parser error: x\necho.\nexit /b 1\n") << false << "Parser error: x";
+#ifndef _WIN32
+    QTest::newRow("killed") << QByteArray("kill -9 $$\n") << QByteArray() << false << "";
+#endif
 }
 
 void ToolRunTest::succeedsOnlyWithExitCodeZero()
 {
     QFETCH(QByteArray, script);
+    QFETCH(QByteArray, batch);
     QFETCH(bool, succeeded);
     QFETCH(QString, lastLine);
     WorkDir work;
-    WriteScript(work.File("fake"), script);
-    ToolRun run(work.File("fake"), "e");
+    ToolRun run(WriteFakeTool(work.File("fake"), script, batch), "e");
     QVERIFY(run.Start());
     WaitFor(run);
     QCOMPARE(run.Succeeded(), succeeded);
@@ -123,9 +138,18 @@ void ToolRunTest::findsTheToolBesideTheProgramFirst()
     QDir().mkdir("beside");
     QDir().mkdir("onpath");
     QDir().mkdir("empty");
-    WriteScript(work.File("beside/lumtra"), "exit 0\n");
-    WriteScript(work.File("onpath/lumtra"), "exit 0\n");
+#ifdef _WIN32
+    // What Windows starts is a file named with an extension of PATHEXT.
+    const QString tool = "lumtra.exe";
+    WriteFileBytes(work.File("beside/" + tool), "MZ");
+    WriteFileBytes(work.File("onpath/" + tool), "MZ");
     WriteFileBytes(work.File("empty/lumtra"), "not executable");
+#else
+    const QString tool = "lumtra";
+    WriteScript(work.File("beside/" + tool), "exit 0\n");
+    WriteScript(work.File("onpath/" + tool), "exit 0\n");
+    WriteFileBytes(work.File("empty/lumtra"), "not executable");
+#endif
     const QByteArray savedPath = qgetenv("PATH");
     qputenv("PATH", work.File("onpath").toLocal8Bit());
     const QString beside = FindToolProgram(work.File("beside"));
@@ -133,8 +157,8 @@ void ToolRunTest::findsTheToolBesideTheProgramFirst()
     qputenv("PATH", work.File("empty").toLocal8Bit());
     const QString none = FindToolProgram(work.File("empty"));
     qputenv("PATH", savedPath);
-    QCOMPARE(beside, work.File("beside/lumtra"));
-    QCOMPARE(onPath, work.File("onpath/lumtra"));
+    QCOMPARE(beside, work.File("beside/" + tool));
+    QCOMPARE(QDir::fromNativeSeparators(onPath), work.File("onpath/" + tool));
     QCOMPARE(none, QString());
 }
 
@@ -232,6 +256,62 @@ void ToolRunTest::readsTheEncodersCounts()
     QCOMPARE(ParsePointsWritten(line, &parsedWritten, &parsedTotal), written >= 0);
     QCOMPARE(parsedWritten, written);
     QCOMPARE(parsedTotal, total);
+}
+
+// A KML of count placemarks in ten folders, in the layout the decoder writes.
+static QByteArray KmlOfPlacemarks(int count)
+{
+    QByteArray kml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://earth.google.com/kml/2.0\">\n"
+                     "<Folder><name>iGO POI</name>\n";
+    for (int folder = 0; folder < 10; ++folder) {
+        kml += "<Folder><name>Pontos " + QByteArray::number(folder) + "</name>\n";
+        for (int i = folder; i < count; i += 10) {
+            kml += "<Placemark><name>Ponto " + QByteArray::number(i) + "</name><Point><coordinates>" +
+                   QByteArray::number(i % 170) + ".25,38.5,0</coordinates></Point></Placemark>\n";
+        }
+        kml += "</Folder>\n";
+    }
+    return kml + "</Folder>\n</kml>\n";
+}
+
+// Cancelar during an encode: the converter is asked to end (SIGTERM; on
+// Windows CTRL_BREAK to its process group), rolls back and says so, well
+// before the grace time after which it would be killed.
+void ToolRunTest::aStopLetsTheConverterRollBack()
+{
+#ifdef _WIN32
+    // wine (8.0) delivers no console event from one process to another:
+    // GenerateConsoleCtrlEvent fails there, attached to the converter's
+    // console or not. The kill after the grace time still ends the run.
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr)
+        QSKIP("wine delivers no CTRL_BREAK to another process");
+#endif
+    WorkDir work;
+    WriteFileBytes("igo.kml", KmlOfPlacemarks(30));
+    {
+        ToolRun first(ToolPath(), "e");
+        QVERIFY(first.Start());
+        WaitFor(first);
+        QVERIFY2(first.Succeeded(), qPrintable(first.LastOutputLine()));
+    }
+    const QByteArray oldDatabase = ReadFileBytes("igo.db");
+    WriteFileBytes("igo.kml", KmlOfPlacemarks(200000));
+    ToolRun run(ToolPath(), "e");
+    QElapsedTimer sinceStop;
+    connect(&run, &ToolRun::pointsWritten, this, [&] {
+        if (!run.StopRequested()) {
+            sinceStop.start();
+            run.Stop();
+        }
+    });
+    QVERIFY(run.Start());
+    QTRY_VERIFY_WITH_TIMEOUT(!run.IsRunning(), 60000);
+    QVERIFY2(run.StopRequested(), "the encoder printed no progress");
+    QVERIFY2(sinceStop.elapsed() < ToolRun::StopGraceMs, "the converter was killed, not stopped");
+    QVERIFY(run.WasStopped());
+    QCOMPARE(run.LastOutputLine(), QStringLiteral("Interrupted; igo.db was not changed"));
+    QVERIFY(ReadFileBytes("igo.db") == oldDatabase);
 }
 
 QTEST_GUILESS_MAIN(ToolRunTest)

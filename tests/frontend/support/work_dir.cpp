@@ -63,6 +63,21 @@ void WriteScript(const QString& path, const QByteArray& body)
                                     QFile::ReadGroup | QFile::ExeGroup);
 }
 
+QString WriteFakeTool(const QString& path, const QByteArray& shBody, const QByteArray& cmdBody)
+{
+#ifdef _WIN32
+    (void)shBody;
+    QByteArray batch = "@echo off\n" + cmdBody;
+    batch.replace("\n", "\r\n");
+    WriteFileBytes(path + ".cmd", batch);
+    return path + ".cmd";
+#else
+    (void)cmdBody;
+    WriteScript(path, shBody);
+    return path;
+#endif
+}
+
 QList<QByteArray> CrLfLines(const QByteArray& bytes)
 {
     QList<QByteArray> lines = bytes.split('\n');
@@ -78,7 +93,22 @@ QList<QByteArray> CrLfLines(const QByteArray& bytes)
 bool RunningAsRoot()
 {
 #ifdef _WIN32
-    return false;
+    // Windows itself keeps a read-only file from being written; wine run by
+    // root does not: it leaves the check to the host, which lets root write.
+    // So the answer is what a read-only file does here.
+    static const bool writable = [] {
+        const QString probe = QDir::temp().filePath(QStringLiteral("farovi-read-only-probe"));
+        QFile::remove(probe);
+        WriteFileBytes(probe, "x");
+        QFile::setPermissions(probe, QFile::ReadOwner);
+        QFile file(probe);
+        const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Append);
+        file.close();
+        QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(probe);
+        return opened;
+    }();
+    return writable;
 #else
     return geteuid() == 0;
 #endif

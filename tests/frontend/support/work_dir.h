@@ -32,6 +32,11 @@ QByteArray Utf16(const QString& text, bool bigEndian);
 QStringList DirectoryEntries();
 // An executable shell script name holding body after "#!/bin/sh".
 void WriteScript(const QString& path, const QByteArray& body);
+// A fake converter that the system can start, for the tests that run on
+// Windows too: the shell script shBody at path, or on Windows the batch file
+// path + ".cmd" holding cmdBody after "@echo off" (line feeds become CR LF).
+// Returns the program's path.
+QString WriteFakeTool(const QString& path, const QByteArray& shBody, const QByteArray& cmdBody);
 // The lines of bytes split at CR LF; a final CR LF gives no extra line.
 QList<QByteArray> CrLfLines(const QByteArray& bytes);
 
