@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 #include "form1.h"
@@ -48,21 +50,37 @@ void TForm1::FormActivate()
     // Started from a menu the program may work in a folder the user did not
     // choose; the panel tells which.
     Panel1->setToolTip(QDir::toNativeSeparators(QDir::currentPath()));
+    // A database that cannot be written is no absent one: a new one would be
+    // made beside it, or the update would fail at its very end.
+    const QFileInfo database(QFile::decodeName(ExistingFileNameAsTheToolFindsIt("igo.db")));
+    if (database.isFile() && !FilePresent("igo.db")) {
+        dialogs.ShowMessage(QString::fromUtf8(DatabaseReadOnlyMessage));
+        EndRun();
+        return;
+    }
+    // Before the decoder writes igo.kml, and before a new iGO.kml is made
+    // over a file the user left under that name.
+    if (!SetAsideUserKml()) {
+        EndRun();
+        return;
+    }
     if (FilePresent("igo.db")) {
         UpdateMode = 1;
+        decodedDatabase = DatabaseStateNow();
         ToolRun decoder(toolProgram, QStringLiteral("d"));
         if (!decoder.Start()) {
             dialogs.ShowMessage(QString::fromUtf8(ToolNotFoundMessage));
-            close();
+            EndRun();
             return;
         }
+        kmlOfThisRun = true;
         dialogs.ShowMessage(QString::fromUtf8(UpdatingMessage));
         dialogs.WaitForTool(decoder, QString::fromUtf8(UpdatingMessage), false);
         // Cutting a stale or empty igo.kml would have the encoder write it
         // over the database, and every point stored there would be lost.
         if (!decoder.Succeeded()) {
             dialogs.ShowMessage(DecodeFailure(decoder));
-            close();
+            EndRun();
             return;
         }
         KmlFileName = KmlFileNameForTool();
@@ -72,7 +90,7 @@ void TForm1::FormActivate()
         cutting.End();
         if (!trimmed) {
             dialogs.ShowMessage(QString::fromUtf8(UpdatePreparationFailedMessage).arg(reason));
-            close();
+            EndRun();
             return;
         }
         dialogs.ShowMessage(QString::fromUtf8(UpdateModeMessage));

@@ -190,3 +190,20 @@ bool QtDialogs::AskYesNo(const QString& text)
     box.exec();
     return box.clickedButton() == yes;
 }
+
+bool QtDialogs::AskRetry(const QString& text)
+{
+    const NormalCursor pointer;
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setIcon(QMessageBox::Warning);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QPushButton* retry = box.addButton(QString::fromUtf8(RetryButtonCaption), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QString::fromUtf8(CancelButtonCaption), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == retry;
+}

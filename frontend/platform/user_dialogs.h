@@ -37,6 +37,12 @@ public:
     // and "Não"; true for "Sim". "Não", the default button, is also what
     // Esc and closing the dialog answer: the answer that changes less.
     virtual bool AskYesNo(const QString& text) = 0;
+
+    // A failure that may pass (a file held by another program): the text with
+    // the application title as caption and the buttons "Tentar de novo" and
+    // "Cancelar"; true for "Tentar de novo". "Cancelar" is the default, and
+    // what Esc and closing the dialog answer.
+    virtual bool AskRetry(const QString& text) = 0;
 };
 
 #endif

@@ -79,9 +79,16 @@ QStringList ScriptedDialogs::Questions() const
 bool ScriptedDialogs::AskYesNo(const QString& text)
 {
     shown.append({Kind::Question, QString(), text});
+    if (onQuestion)
+        onQuestion(text);
     if (yesNoAnswers.isEmpty()) {
         ++unansweredQuestions;
         return false;
     }
     return yesNoAnswers.takeFirst();
+}
+
+bool ScriptedDialogs::AskRetry(const QString& text)
+{
+    return AskYesNo(text);
 }
