@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QProcess>
 #include <QPushButton>
 
 #include <algorithm>
@@ -497,6 +498,10 @@ protected:
 private slots:
     void noPointIsLostOrMisplaced_data();
     void noPointIsLostOrMisplaced();
+    void aDatabaseHeldByAnotherProgramIsOfferedAgain_data();
+    void aDatabaseHeldByAnotherProgramIsOfferedAgain();
+    void leavingAsksOnceCategoriesAreEntered();
+    void aCategoryWithoutPointsReplacesNoGroup();
 };
 
 void UpdateSafetyTest::PrepareTestCase()
@@ -579,6 +584,126 @@ void UpdateSafetyTest::noPointIsLostOrMisplaced()
     }
     if (c.check)
         c.check();
+}
+
+namespace {
+
+// Another program's connection to igo.db that holds a write lock until it
+// is released.
+class DatabaseHolder {
+public:
+    bool Hold()
+    {
+        holder.start("sqlite3", {"igo.db"});
+        if (!holder.waitForStarted(20000))
+            return false;
+        holder.write("BEGIN IMMEDIATE;\n.print held\n");
+        return QTest::qWaitFor(
+            [this] {
+                output += holder.readAllStandardOutput();
+                return output.contains("held");
+            },
+            20000);
+    }
+    void Release()
+    {
+        if (holder.state() == QProcess::NotRunning)
+            return;
+        holder.write("ROLLBACK;\n.quit\n");
+        holder.closeWriteChannel();
+        holder.waitForFinished(20000);
+    }
+    ~DatabaseHolder() { Release(); }
+
+private:
+    QProcess holder;
+    QByteArray output;
+};
+
+}  // namespace
+
+// The converter finds the database locked by another program: the user is
+// told so in words of their own, may close it and try again, or cancel.
+void UpdateSafetyTest::aDatabaseHeldByAnotherProgramIsOfferedAgain_data()
+{
+    QTest::addColumn<bool>("retry");
+    QTest::newRow("Tentar de novo, after the other program ended") << true;
+    QTest::newRow("Cancelar") << false;
+}
+
+void UpdateSafetyTest::aDatabaseHeldByAnotherProgramIsOfferedAgain()
+{
+    QFETCH(bool, retry);
+    WriteFileBytes("igo.db", baseDatabase);
+    WriteFileBytes("Praias.csv", PraiasCsv);
+    WriteFileBytes("igo.kml", StaleKml);
+    DatabaseHolder holder;
+    const QString busy =
+        Text("A base de dados \"iGO.db\" está a ser usada por outro programa. Feche-o e tente de novo.");
+    dialogs->onQuestion = [&](const QString& text) {
+        if (text == busy)
+            holder.Release();
+    };
+    dialogs->AnswerYesNo(retry);
+    QVERIFY(ShowAndActivate(*form));
+    QVERIFY(holder.Hold());
+    EnterAndConvert(*form, *dialogs, {"Praias"});
+    QVERIFY(!form->isVisible());
+
+    QCOMPARE(dialogs->Questions(), QStringList{busy});
+    const QString last = dialogs->Messages().last();
+    if (retry) {
+        QVERIFY2(last.startsWith(Text(Expected::SuccessMessage)), qPrintable(last));
+        QCOMPARE(DatabaseGroups(), baseGroups + QStringList{PraiasGroup});
+        CheckKeptAside({StaleKml});
+    } else {
+        QCOMPARE(last, Text(Expected::CancelledMessage));
+        QCOMPARE(ReadFileBytes("igo.db"), baseDatabase);
+        CheckPutBack(StaleKml);
+    }
+}
+
+// ✕ and S A I R ask once categories are entered; "Não" keeps the window and
+// the entry, and the conversion still works afterwards.
+void UpdateSafetyTest::leavingAsksOnceCategoriesAreEntered()
+{
+    WriteFileBytes("igo.db", baseDatabase);
+    WriteFileBytes("Praias.csv", PraiasCsv);
+    dialogs->AnswerYesNo(false);
+    dialogs->AnswerYesNo(false);
+    QVERIFY(ShowAndActivate(*form));
+    dialogs->Type("1");
+    dialogs->Type("Praias");
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QVERIFY(form->isVisible());
+    form->close();  // what the window's close button does
+    QVERIFY(form->isVisible());
+    QCOMPARE(dialogs->Questions(), (QStringList{Text("Sair sem gravar?"), Text("Sair sem gravar?")}));
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QVERIFY(!form->isVisible());
+    QVERIFY(dialogs->Messages().last().startsWith(Text(Expected::SuccessMessage)));
+    QCOMPARE(dialogs->Questions().size(), 2);
+    QCOMPARE(DatabaseGroups(), baseGroups + QStringList{PraiasGroup});
+    QCOMPARE(DirectoryEntries(), (QStringList{"Praias.csv", "igo.db"}));
+}
+
+// A file without a single point, named as a group of the database: the group
+// keeps its points, whether the file is refused or gives an empty category.
+void UpdateSafetyTest::aCategoryWithoutPointsReplacesNoGroup()
+{
+    WriteFileBytes("igo.db", baseDatabase);
+    WriteFileBytes("Grupo 3.csv", "Longitude,Latitude,Nome\r\n");
+    dialogs->AnswerYesNo(true);
+    QVERIFY(ShowAndActivate(*form));
+    EnterAndConvert(*form, *dialogs, {"Grupo 3"});
+    QVERIFY(!form->isVisible());
+    QVERIFY(dialogs->Questions().isEmpty());
+    if (dialogs->Messages().last().startsWith(Text(Expected::SuccessMessage)))
+        QCOMPARE(DatabaseGroups(), baseGroups);
+    else
+        QCOMPARE(ReadFileBytes("igo.db"), baseDatabase);
+    QCOMPARE(DirectoryEntries(), (QStringList{"Grupo 3.csv", "igo.db"}));
 }
 
 QTEST_MAIN(UpdateSafetyTest)
