@@ -65,9 +65,6 @@ inline constexpr char FolderNotFoundMessage[] =
 // in double quotes; %2: the folder.
 inline constexpr char MissingFilesDetail[] = "Em falta na pasta \"%2\": %1";
 
-// Update mode, a category named as a group of the database. %1: its name.
-inline constexpr char ReplaceCategoryQuestion[] =
-    "A categoria \"%1\" já existe na base de dados. Substituir os seus pontos pelos do ficheiro \"%1.csv\"?";
 // The converter cannot be run at all.
 inline constexpr char ToolNotFoundMessage[] =
     "Não foi encontrado o conversor \"lumtra\" (procurado junto do Farovi e no PATH). O programa vai encerrar.";
