@@ -77,8 +77,6 @@ void TForm1::WritePlacemark(TextFile& file, const CsvPoint& point)
 
 bool TForm1::DatabaseUnchanged() const
 {
-    if (UpdateMode == 0)
-        return ExistingFileNameAsTheToolFindsIt("igo.db").isEmpty();
     return DatabaseStateNow() == decodedDatabase;
 }
 

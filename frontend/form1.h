@@ -99,7 +99,8 @@ private:
     // removed, and unless the run stored its points the user's files get
     // their names back.
     void LeaveFiles();
-    // The database is still the one decoded at start-up (or still absent).
+    // The database is still the one decoded at start-up (in new-database
+    // mode: still absent, or the same non-database it was).
     bool DatabaseUnchanged() const;
     // Every category's CSV file can be opened; otherwise its name and why
     // are shown and false returned.
@@ -149,7 +150,7 @@ private:
     FolderLock* lock = nullptr;
     // The user's KML files moved aside at start-up.
     QList<KmlCopy> kmlCopies;
-    // The database as decoded at start-up.
+    // The database as it was at start-up, before the decode.
     DatabaseState decodedDatabase;
     // A KML file of this run's may be in the folder (decoded, cut, written).
     bool kmlOfThisRun = false;

@@ -64,9 +64,11 @@ void TForm1::FormActivate()
         EndRun();
         return;
     }
+    // What the database is now (absent, in new-database mode) is what the
+    // conversion will be made for.
+    decodedDatabase = DatabaseStateNow();
     if (FilePresent("igo.db")) {
         UpdateMode = 1;
-        decodedDatabase = DatabaseStateNow();
         ToolRun decoder(toolProgram, QStringLiteral("d"));
         if (!decoder.Start()) {
             dialogs.ShowMessage(QString::fromUtf8(ToolNotFoundMessage));
