@@ -121,6 +121,7 @@ bool TForm1::WriteCategories(QString* reason)
     KmlFile.WriteLine("</Folder>");
     KmlFile.WriteLine("</kml>");
     KmlFile.Close();
+    RecordInLock();
     writing.End();
     if (KmlFile.Failed()) {
         *reason = KmlFile.FailureReason();

@@ -21,11 +21,14 @@ struct LockContent {
     qint64 holder = 0;
     QString computer;
     QList<KmlCopy> copies;
+    bool ownKml = false;
+    QDateTime written;
 };
 
 LockContent ReadLock()
 {
     LockContent content;
+    content.written = QFileInfo(LockPath()).lastModified();
     QFile file(LockPath());
     if (!file.open(QIODevice::ReadOnly))
         return content;
@@ -37,9 +40,13 @@ LockContent ReadLock()
     content.holder = holder;
     content.computer = QString::fromUtf8(lines.value(2).trimmed());
     for (qsizetype i = 3; i < lines.size(); ++i) {
-        const QList<QByteArray> names = lines[i].trimmed().split('\t');
-        if (names.size() == 2 && !names[0].isEmpty() && !names[1].isEmpty())
-            content.copies.append({names[1], names[0]});
+        const QList<QByteArray> names = lines[i].split('\t');
+        if (names.size() != 2 || names[1].trimmed().isEmpty())
+            continue;
+        if (names[0].isEmpty())
+            content.ownKml = true;
+        else
+            content.copies.append({names[1].trimmed(), names[0].trimmed()});
     }
     return content;
 }
@@ -52,12 +59,14 @@ FolderLock::~FolderLock()
         QFile::remove(LockPath());
 }
 
-QByteArray FolderLock::Content(const QList<KmlCopy>& copies) const
+QByteArray FolderLock::Content(const QList<KmlCopy>& copies, bool ownKml) const
 {
     QByteArray content = QByteArray::number(QCoreApplication::applicationPid()) + "\nFarovi\n" +
                          QSysInfo::machineHostName().toUtf8() + "\n";
     for (const KmlCopy& copy : copies)
         content += copy.copy + "\t" + copy.original + "\n";
+    if (ownKml)
+        content += "\tigo.kml\n";
     return content;
 }
 
@@ -68,7 +77,7 @@ bool FolderLock::Create()
     QFile file(LockPath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    const QByteArray content = Content({});
+    const QByteArray content = Content({}, false);
     taken = file.write(content) == content.size() && file.flush();
     file.close();
     if (!taken)
@@ -104,16 +113,18 @@ FolderLock::Outcome FolderLock::Take(bool takeForeign)
     if (!Create())
         return QFileInfo::exists(LockPath()) ? Outcome::HeldHere : Outcome::FolderReadOnly;
     leftBefore = held.copies;
+    ownKmlBefore = held.ownKml;
+    lockTimeBefore = held.written;
     return Outcome::Taken;
 }
 
-bool FolderLock::Record(const QList<KmlCopy>& copies)
+bool FolderLock::Record(const QList<KmlCopy>& copies, bool ownKml)
 {
     if (!taken)
         return false;
     QFile file(LockPath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QByteArray content = Content(copies);
+    const QByteArray content = Content(copies, ownKml);
     return file.write(content) == content.size() && file.flush();
 }

@@ -99,6 +99,9 @@ private:
     // removed, and unless the run stored its points the user's files get
     // their names back.
     void LeaveFiles();
+    // Tells the folder's lock what this run has set aside and whether it has
+    // a KML file of its own; after each change to that file.
+    void RecordInLock();
     // The database is still the one decoded at start-up (in new-database
     // mode: still absent, or the same non-database it was).
     bool DatabaseUnchanged() const;

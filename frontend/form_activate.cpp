@@ -78,6 +78,7 @@ void TForm1::FormActivate()
         kmlOfThisRun = true;
         dialogs.ShowMessage(QString::fromUtf8(UpdatingMessage));
         dialogs.WaitForTool(decoder, QString::fromUtf8(UpdatingMessage), false);
+        RecordInLock();
         // Cutting a stale or empty igo.kml would have the encoder write it
         // over the database, and every point stored there would be lost.
         if (!decoder.Succeeded()) {
@@ -156,5 +157,6 @@ bool TForm1::PutScratchInPlaceOfKml(const QByteArray& scratchName, QString* reas
         return false;
     }
     cutKml = StampOf(KmlFileName);
+    RecordInLock();
     return true;
 }

@@ -56,6 +56,15 @@ void EraseWorkingKml()
         QFile::remove(QFile::decodeName(spelling));
 }
 
+void EraseWorkingKmlOlderThan(const QDateTime& when)
+{
+    for (const QByteArray& spelling : KmlSpellings()) {
+        const QString name = QFile::decodeName(spelling);
+        if (QFileInfo(name).lastModified() <= when)
+            QFile::remove(name);
+    }
+}
+
 bool PutBackKmlCopy(const KmlCopy& copy)
 {
     // QFile::rename replaces no file: a file of the original name that came

@@ -28,6 +28,10 @@ bool SetAsideKmlFiles(const QDateTime& when, QList<KmlCopy>* copies, QString* re
 // the front end decoded, cut or wrote, once the user's files are aside.
 void EraseWorkingKml();
 
+// Removes every KML file that the converter could read as "igo.kml" and
+// that was last changed no later than when.
+void EraseWorkingKmlOlderThan(const QDateTime& when);
+
 // Gives the copy its original name back, unless a file of that name is
 // there; false then, or when the rename failed.
 bool PutBackKmlCopy(const KmlCopy& copy);

@@ -32,8 +32,7 @@ bool TForm1::SetAsideUserKml()
         dialogs.ShowMessage(QString::fromUtf8(UpdatePreparationFailedMessage).arg(reason));
         return false;
     }
-    if (lock != nullptr && !kmlCopies.isEmpty())
-        lock->Record(kmlCopies);
+    RecordInLock();
     return true;
 }
 
@@ -52,8 +51,15 @@ void TForm1::LeaveFiles()
         for (const KmlCopy& copy : kmlCopies)
             PutBackKmlCopy(copy);
     }
-    if (lock != nullptr && !kmlCopies.isEmpty())
-        lock->Record({});
+    kmlOfThisRun = false;
+    kmlCopies.clear();
+    RecordInLock();
+}
+
+void TForm1::RecordInLock()
+{
+    if (lock != nullptr)
+        lock->Record(kmlCopies, kmlOfThisRun);
 }
 
 QString TForm1::CopiesKeptLines() const

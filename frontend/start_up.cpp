@@ -34,11 +34,15 @@ private:
     QEventLoop& loop;
 };
 
-// The user's KML files that a run which never ended had set aside: each is
+// After a run that never ended: its own KML file (decoded, cut or written in
+// part) goes, unless it changed after the run last wrote its lock, which
+// makes it the user's; the user's KML files that it had set aside are each
 // put back when no file of the converter's "igo.kml" is there, and named.
-void PutBackCopiesOfEarlierRun(UserDialogs& dialogs, const QList<KmlCopy>& copies)
+void TidyUpAfterEarlierRun(UserDialogs& dialogs, const FolderLock& lock)
 {
-    for (const KmlCopy& copy : copies) {
+    if (lock.EarlierRunHadKml())
+        EraseWorkingKmlOlderThan(lock.EarlierLockTime());
+    for (const KmlCopy& copy : lock.LeftByEarlierRun()) {
         if (!QFileInfo::exists(QFile::decodeName(copy.copy)))
             continue;
         const bool putBack = ExistingFileNameAsTheToolFindsIt("igo.kml").isEmpty() && PutBackKmlCopy(copy);
@@ -83,7 +87,7 @@ int RunFarovi(UserDialogs& dialogs, const QByteArray& folderArgument, const QStr
         dialogs.ShowMessage(QString::fromUtf8(UpdatePreparationFailedMessage).arg(lock.Reason()));
         return 1;
     }
-    PutBackCopiesOfEarlierRun(dialogs, lock.LeftByEarlierRun());
+    TidyUpAfterEarlierRun(dialogs, lock);
 
     TForm1 form(dialogs);
     if (!toolProgram.isEmpty())

@@ -331,25 +331,44 @@ void StartUpTest::aLockOfAnotherComputerIsAskedAbout()
 }
 
 // A run that never ended (killed, a power cut) left the user's igo.kml
-// aside, and its lock says so: the next start puts it back where no igo.kml
-// is, and names it either way.
+// aside, and perhaps a cut igo.kml of its own, and its lock says so: the next
+// start removes the run's own file, puts the user's back where no igo.kml is,
+// and names it either way.
 void StartUpTest::aCopyLeftByARunThatNeverEndedIsNamed_data()
 {
-    QTest::addColumn<bool>("kmlThere");
-    QTest::newRow("no igo.kml: put back") << false;
-    QTest::newRow("an igo.kml there: named, left aside") << true;
+    QTest::addColumn<QString>("kml");      // "none", "older" or "newer" than the lock
+    QTest::addColumn<bool>("runsOwnKml");  // the lock says the run had a KML file
+    QTest::addColumn<bool>("putBack");
+    QTest::newRow("no igo.kml: put back") << "none" << false << true;
+    QTest::newRow("the run's own cut igo.kml: removed, the copy put back") << "older" << true << true;
+    QTest::newRow("an igo.kml newer than the lock is the user's: kept, the copy named")
+        << "newer" << true << false;
+    QTest::newRow("an igo.kml, the run had none: kept, the copy named") << "older" << false << false;
 }
 
 void StartUpTest::aCopyLeftByARunThatNeverEndedIsNamed()
 {
-    QFETCH(bool, kmlThere);
+    QFETCH(QString, kml);
+    QFETCH(bool, runsOwnKml);
+    QFETCH(bool, putBack);
     WorkDir work;
     const QByteArray users = "<kml><!-- edited by hand --></kml>\r\n";
+    const QByteArray other = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml>\r\n<Folder>\r\n";
     WriteFileBytes("igo-20261231-235959.kml", users);
     WriteFileBytes(FolderLockName, LockOf(EndedProcessId(), QSysInfo::machineHostName(),
-                                          "igo-20261231-235959.kml\tigo.kml\n"));
-    if (kmlThere)
-        WriteFileBytes("igo.kml", "<kml/>");
+                                          QByteArray("igo-20261231-235959.kml\tigo.kml\n") +
+                                              (runsOwnKml ? "\tigo.kml\n" : "")));
+    const QDateTime lockTime = QDateTime::currentDateTime().addSecs(-60);
+    QFile lock(FolderLockName);
+    QVERIFY(lock.open(QIODevice::ReadWrite));
+    QVERIFY(lock.setFileTime(lockTime, QFileDevice::FileModificationTime));
+    lock.close();
+    if (kml != "none") {
+        WriteFileBytes("igo.kml", other);
+        QFile file("igo.kml");
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(lockTime.addSecs(kml == "older" ? -30 : 30), QFileDevice::FileModificationTime));
+    }
     QtDialogs dialogs;
     ModalAnswerer answerer;
     QString text;
@@ -357,16 +376,17 @@ void StartUpTest::aCopyLeftByARunThatNeverEndedIsNamed()
     bool opened = false;
     QCOMPARE(RunAndLeave(dialogs, &opened), 0);
     QVERIFY(opened);
-    if (kmlThere) {
-        QCOMPARE(text, Text("O Farovi não terminou da última vez. O ficheiro \"igo.kml\" que estava na pasta está "
-                            "guardado como \"igo-20261231-235959.kml\"."));
-        QCOMPARE(ReadFileBytes("igo-20261231-235959.kml"), users);
-        QCOMPARE(ReadFileBytes("igo.kml"), QByteArray("<kml/>"));
-    } else {
+    if (putBack) {
         QCOMPARE(text, Text("O Farovi não terminou da última vez. O ficheiro \"igo.kml\" que estava na pasta foi "
                             "reposto (estava guardado como \"igo-20261231-235959.kml\")."));
         QCOMPARE(DirectoryEntries(), QStringList{"igo.kml"});
         QCOMPARE(ReadFileBytes("igo.kml"), users);
+    } else {
+        QCOMPARE(text, Text("O Farovi não terminou da última vez. O ficheiro \"igo.kml\" que estava na pasta está "
+                            "guardado como \"igo-20261231-235959.kml\"."));
+        QCOMPARE(DirectoryEntries(), (QStringList{"igo-20261231-235959.kml", "igo.kml"}));
+        QCOMPARE(ReadFileBytes("igo-20261231-235959.kml"), users);
+        QCOMPARE(ReadFileBytes("igo.kml"), other);
     }
 }
 
