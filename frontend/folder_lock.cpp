@@ -59,6 +59,7 @@ FolderLock::~FolderLock()
         QFile::remove(LockPath());
 }
 
+// 4711\nFarovi\nportatil\nigo-20270102-092000.kml\tigo.kml\n\tigo.kml\n
 QByteArray FolderLock::Content(const QList<KmlCopy>& copies, bool ownKml) const
 {
     QByteArray content = QByteArray::number(QCoreApplication::applicationPid()) + "\nFarovi\n" +

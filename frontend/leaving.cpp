@@ -65,7 +65,9 @@ void TForm1::RecordInLock()
 QString TForm1::CopiesKeptLines() const
 {
     QStringList lines;
-    for (const KmlCopy& copy : kmlCopies)
-        lines.append(QString::fromUtf8(KmlCopyKeptLine).arg(QFile::decodeName(copy.original), QFile::decodeName(copy.copy)));
+    for (const KmlCopy& copy : kmlCopies) {
+        lines.append(QString::fromUtf8(KmlCopyKeptLine)
+                         .arg(QFile::decodeName(copy.original), QFile::decodeName(copy.copy)));
+    }
     return lines.join(QLatin1Char('\n'));
 }
