@@ -52,11 +52,19 @@ void TForm1::FormActivate()
     Panel1->setToolTip(QDir::toNativeSeparators(QDir::currentPath()));
     // A database that cannot be written is no absent one: a new one would be
     // made beside it, or the update would fail at its very end.
+    // One that may be written but does not open is held by another program
+    // (on Windows, one that has it open without sharing): it may be closed.
     const QFileInfo database(QFile::decodeName(ExistingFileNameAsTheToolFindsIt("igo.db")));
-    if (database.isFile() && !FilePresent("igo.db")) {
-        dialogs.ShowMessage(QString::fromUtf8(DatabaseReadOnlyMessage));
-        EndRun();
-        return;
+    while (database.isFile() && !FilePresent("igo.db")) {
+        if (!database.isWritable()) {
+            dialogs.ShowMessage(QString::fromUtf8(DatabaseReadOnlyMessage));
+            EndRun();
+            return;
+        }
+        if (!dialogs.AskRetry(QString::fromUtf8(DatabaseBusyMessage))) {
+            EndRun();
+            return;
+        }
     }
     // Before the decoder writes igo.kml, and before a new iGO.kml is made
     // over a file the user left under that name.
