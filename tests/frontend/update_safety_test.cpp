@@ -389,7 +389,7 @@ QList<Case> Cases()
         cases.append(c);
     }
     {
-        Case c(Text("other letter case, Não: a group of the typed name").toUtf8().constData());
+        Case c("other letter case, Não: a group of the typed name");
         c.update = true;
         c.category = "grupo 3";
         c.answers = {false};
