@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QThread>
 
 #include <memory>
 
+#include "category_name.h"
 #include "csv_reader.h"
 #include "form1.h"
 #include "kml_count.h"
@@ -59,21 +61,29 @@ QString DatabaseContent(const KmlCount& count)
 //         <coordinates>-8.611,41.146,0</coordinates>
 //       </Point>
 //     </Placemark>
-void TForm1::WritePlacemark()
+void TForm1::WritePlacemark(TextFile& file, const CsvPoint& point)
 {
-    KmlFile.WriteLine("    <Placemark>");
-    KmlFile.WriteJoinedLine({"      <name>", EscapeXmlText(PointName), "</name>"});
-    KmlFile.WriteLine("      <description></description>");
-    KmlFile.WriteLine("      <Point>");
-    KmlFile.WriteJoinedLine({"        <coordinates>", EscapeXmlText(LongitudeText), ",",
-                             EscapeXmlText(LatitudeText), ",0</coordinates>"});
-    KmlFile.WriteLine("      </Point>");
-    KmlFile.WriteLine("    </Placemark>");
+    LongitudeText = point.longitudeText;
+    LatitudeText = point.latitudeText;
+    PointName = point.name.toUtf8();
+    file.WriteLine("    <Placemark>");
+    file.WriteJoinedLine({"      <name>", EscapeXmlText(PointName), "</name>"});
+    file.WriteLine("      <description></description>");
+    file.WriteLine("      <Point>");
+    file.WriteJoinedLine({"        <coordinates>", EscapeXmlText(LongitudeText), ",",
+                          EscapeXmlText(LatitudeText), ",0</coordinates>"});
+    file.WriteLine("      </Point>");
+    file.WriteLine("    </Placemark>");
+}
+
+bool TForm1::DatabaseUnchanged() const
+{
+    return DatabaseStateNow() == decodedDatabase;
 }
 
 bool TForm1::FolderUnchanged() const
 {
-    if (FilePresent("igo.db") != (UpdateMode != 0))
+    if (FilePresent("igo.db") != (UpdateMode != 0) || !DatabaseUnchanged())
         return false;
     if (KmlFileNameForTool() != KmlFileName)
         return false;
@@ -94,25 +104,25 @@ bool TForm1::WriteCategories(QString* reason)
     if (UpdateMode != 0) {
         KmlFile.OpenForAppending(KmlFileName);
     } else {
+        kmlOfThisRun = true;
         KmlFile.Create(KmlFileName);
         for (const char* line : KmlHeader)
             KmlFile.WriteLine(line);
     }
 
     for (qint32 i = 0; i < CategoryCount; ++i) {
+        if (writtenInPlace.value(i))
+            continue;
         KmlFile.WriteLine("  <Folder>");
         KmlFile.WriteJoinedLine({"    <name>", EscapeXmlText(CategoryNames[i]), "</name>"});
-        for (const CsvPoint& point : CategoryFiles[i].points) {
-            LongitudeText = point.longitudeText;
-            LatitudeText = point.latitudeText;
-            PointName = point.name.toUtf8();
-            WritePlacemark();
-        }
+        for (const CsvPoint& point : CategoryFiles[i].points)
+            WritePlacemark(KmlFile, point);
         KmlFile.WriteLine("  </Folder>");
     }
     KmlFile.WriteLine("</Folder>");
     KmlFile.WriteLine("</kml>");
     KmlFile.Close();
+    RecordInLock();
     writing.End();
     if (KmlFile.Failed()) {
         *reason = KmlFile.FailureReason();
@@ -126,11 +136,32 @@ bool TForm1::ReadCategoryFiles()
     BusyCursor reading;
     CategoryFiles.clear();
     for (qint32 i = 0; i < CategoryCount; ++i) {
-        CsvFileName = CategoryNames[i] + ".csv";
+        CsvFileName = CategoryFileName(CategoryNames[i]);
         CategoryFiles.append(ReadCategoryFile(CsvFileName, QString::fromLocal8Bit(CategoryNames[i])));
         if (CategoryFiles.last().Refused()) {
             reading.End();
             dialogs.ShowMessage(CategoryFiles.last().refusal);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A file that went away or became unreadable since the entry would give no
+// points, and a group replaced by it would lose its own.
+bool TForm1::CategoryFilesReadable()
+{
+    // Looked at, not opened: a named pipe would block until its writer came.
+    for (qint32 i = 0; i < CategoryCount; ++i) {
+        const QByteArray name = CategoryFileName(CategoryNames[i]);
+        const QFileInfo file(QFile::decodeName(ResolveFileName(name)));
+        const char* why = !file.exists()   ? MissingFileReason
+                          : file.isDir()    ? NotAFileReason
+                          : !file.isReadable() ? NotReadableReason
+                                               : nullptr;
+        if (why != nullptr) {
+            dialogs.ShowMessage(QString::fromUtf8(CsvUnreadableMessage)
+                                    .arg(QFile::decodeName(name), QString::fromUtf8(why)));
             return false;
         }
     }
@@ -175,77 +206,121 @@ void TForm1::Button1Click()
 
     if (!FolderUnchanged()) {
         dialogs.ShowMessage(QString::fromUtf8(FolderChangedMessage));
-        close();
+        EndRun();
+        return;
+    }
+    if (!CategoryFilesReadable()) {
+        EndRun();
         return;
     }
 
     if (!ReadCategoryFiles() || !ShowSkippedRecords()) {
-        close();
+        EndRun();
         return;
     }
     QString reason;
     if (!ReplaceRepeatedCategories(&reason)) {
         dialogs.ShowMessage(QString::fromUtf8(KmlWriteFailedMessage).arg(reason));
-        close();
+        EndRun();
         return;
     }
     if (!WriteCategories(&reason)) {
         UndoKmlWrite();
         dialogs.ShowMessage(QString::fromUtf8(KmlWriteFailedMessage).arg(reason));
-        close();
+        EndRun();
         return;
     }
     dialogs.ShowMessage(QString::fromUtf8(KmlWrittenMessage));
+    // The user may have taken long over the message: a database copied in
+    // meanwhile would be overwritten with the groups decoded at start-up.
+    if (!DatabaseUnchanged()) {
+        dialogs.ShowMessage(QString::fromUtf8(FolderChangedMessage));
+        EndRun();
+        return;
+    }
     RunEncoder();
-    close();
+    EndRun();
 }
+
+namespace {
+
+// The converter's report of a database that another program holds: SQLite's
+// "database is locked", or, on Windows, the file opened by another program.
+bool DatabaseHeldByAnother(const ToolRun& encoder)
+{
+    const QString line = encoder.LastOutputLine();
+    return line.contains(QLatin1String("(code 5)")) ||
+           line.contains(QLatin1String("open in another program"));
+}
+
+}  // namespace
 
 // The groups and points of the file are counted on a thread of their own
 // while the tool runs: for a file of a million points that takes about as
 // long as writing it, which the window would otherwise spend frozen.
+// A database held by another program is offered again as often as the user
+// asks, as long as it is still the one decoded.
 void TForm1::RunEncoder()
 {
     KmlCount count;
     const std::unique_ptr<QThread> counting(QThread::create([&count, name = KmlFileName] { count.CountFile(name); }));
     counting->start();
-    QStringList skippedIn;
-    int namesCut = 0;
-    int descriptionsCut = 0;
-    ToolRun encoder(toolProgram, QStringLiteral("e"));
-    connect(&encoder, &ToolRun::lineRead, this, [&](const QString& line) {
-        QString folder;
-        if (SkippedPlacemarkFolder(line, &folder))
-            skippedIn.append(folder);
-        const CutText cut = CutTextOf(line);
-        namesCut += cut == CutText::Name;
-        descriptionsCut += cut == CutText::Description;
-    });
-    const bool started = encoder.Start();
-    if (started)
-        dialogs.WaitForTool(encoder, QString::fromUtf8(ConvertButtonHint), true);
-    counting->wait();
-    if (!started) {
-        dialogs.ShowMessage(QString::fromUtf8(ToolNotFoundMessage));
+    for (;;) {
+        QStringList skippedIn;
+        int namesCut = 0;
+        int descriptionsCut = 0;
+        ToolRun encoder(toolProgram, QStringLiteral("e"));
+        connect(&encoder, &ToolRun::lineRead, this, [&](const QString& line) {
+            QString folder;
+            if (SkippedPlacemarkFolder(line, &folder))
+                skippedIn.append(folder);
+            const CutText cut = CutTextOf(line);
+            namesCut += cut == CutText::Name;
+            descriptionsCut += cut == CutText::Description;
+        });
+        const bool started = encoder.Start();
+        if (started)
+            dialogs.WaitForTool(encoder, QString::fromUtf8(ConvertButtonHint), true);
+        counting->wait();
+        if (!started) {
+            dialogs.ShowMessage(QString::fromUtf8(ToolNotFoundMessage));
+            return;
+        }
+        if (encoder.Succeeded()) {
+            stored = true;
+            for (const QString& folder : skippedIn)
+                count.TakeOffSkipped(folder);
+            QStringList lines{QString::fromUtf8(SuccessMessage), DatabaseContent(count)};
+            if (namesCut > 0)
+                lines.append(CountText(namesCut, OneNameCut, NamesCut));
+            if (descriptionsCut > 0)
+                lines.append(CountText(descriptionsCut, OneDescriptionCut, DescriptionsCut));
+            if (!kmlCopies.isEmpty())
+                lines.append(CopiesKeptLines());
+            if (encoder.StopRequested())
+                lines.append(QString::fromUtf8(CancelTooLateLine));
+            dialogs.ShowMessage(lines.join(QLatin1Char('\n')));
+            return;
+        }
+        if (encoder.WasStopped()) {
+            dialogs.ShowMessage(QString::fromUtf8(CancelledMessage));
+            return;
+        }
+        if (DatabaseHeldByAnother(encoder)) {
+            if (!dialogs.AskRetry(QString::fromUtf8(DatabaseBusyMessage))) {
+                dialogs.ShowMessage(QString::fromUtf8(CancelledMessage));
+                return;
+            }
+            if (DatabaseUnchanged())
+                continue;
+            dialogs.ShowMessage(QString::fromUtf8(FolderChangedMessage));
+            return;
+        }
+        QString message = QString::fromUtf8(ConversionFailedMessage);
+        const QString lastLine = encoder.LastOutputLine();
+        if (!lastLine.isEmpty())
+            message += QLatin1Char('\n') + lastLine;
+        dialogs.ShowMessage(message);
         return;
     }
-    if (encoder.Succeeded()) {
-        for (const QString& folder : skippedIn)
-            count.TakeOffSkipped(folder);
-        QStringList lines{QString::fromUtf8(SuccessMessage), DatabaseContent(count)};
-        if (namesCut > 0)
-            lines.append(CountText(namesCut, OneNameCut, NamesCut));
-        if (descriptionsCut > 0)
-            lines.append(CountText(descriptionsCut, OneDescriptionCut, DescriptionsCut));
-        dialogs.ShowMessage(lines.join(QLatin1Char('\n')));
-        return;
-    }
-    if (encoder.WasStopped()) {
-        dialogs.ShowMessage(QString::fromUtf8(CancelledMessage));
-        return;
-    }
-    QString message = QString::fromUtf8(ConversionFailedMessage);
-    const QString lastLine = encoder.LastOutputLine();
-    if (!lastLine.isEmpty())
-        message += QLatin1Char('\n') + lastLine;
-    dialogs.ShowMessage(message);
 }

@@ -110,7 +110,12 @@ TForm1::TForm1(UserDialogs& userDialogs, QWidget* parent)
     CreateComponents();
 }
 
-TForm1::~TForm1() = default;
+// A window that goes without being closed (its program ends otherwise) still
+// leaves the files as a close does.
+TForm1::~TForm1()
+{
+    LeaveFiles();
+}
 
 void TForm1::CreateComponents()
 {

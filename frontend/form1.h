@@ -7,9 +7,12 @@
 #include <QWidget>
 
 #include "csv_reader.h"
+#include "database_state.h"
+#include "kml_set_aside.h"
 #include "platform/file_stamp.h"
 #include "platform/text_file.h"
 
+class FolderLock;
 class QLabel;
 class QPushButton;
 class ToolRun;
@@ -34,6 +37,9 @@ public:
 
     // The converter that the handlers run; by default FindToolProgram().
     void SetToolProgram(const QString& program) { toolProgram = program; }
+    // The folder's lock, which learns of the KML files set aside; it must
+    // outlive the form.
+    void SetFolderLock(FolderLock* folderLock) { lock = folderLock; }
 
     // The components, in the form's declared order.
     QLabel* Image1;
@@ -79,11 +85,34 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Leaving with categories entered asks first, unless the program ends by
+    // itself; whichever way it ends, the user's KML files are put back.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Ends the program after a refusal, a failure, a cancel or the end of
+    // the work: no question asked.
+    void EndRun();
+    // The user's KML files set aside, before anything writes a KML file.
+    bool SetAsideUserKml();
+    // Once, at the end: the KML that this run decoded, cut or wrote is
+    // removed, and unless the run stored its points the user's files get
+    // their names back.
+    void LeaveFiles();
+    // Tells the folder's lock what this run has set aside and whether it has
+    // a KML file of its own; after each change to that file.
+    void RecordInLock();
+    // The database is still the one decoded at start-up (in new-database
+    // mode: still absent, or the same non-database it was).
+    bool DatabaseUnchanged() const;
+    // Every category's CSV file can be opened; otherwise its name and why
+    // are shown and false returned.
+    bool CategoryFilesReadable();
+    // The success message's line about the user's KML files kept aside.
+    QString CopiesKeptLines() const;
+    void WritePlacemark(TextFile& file, const CsvPoint& point);
     void CreateComponents();
     void CentreOnDesktop();
-    void WritePlacemark();
     void RunEncoder();
     // The KML file that the converter will read: the one it finds for
     // "igo.kml", else a new "iGO.kml".
@@ -105,11 +134,16 @@ private:
     // left, still open at its end.
     bool FolderUnchanged() const;
     // In update mode, asks for each category named as a group of the cut
-    // file whether its points replace the group's; the groups so chosen are
-    // removed from the cut file. False, with *reason, when rewriting it
-    // failed; the file then stays as the cut left it.
+    // file (letter case and composition ignored) whether its points replace
+    // the group's; a category without points replaces nothing. The first
+    // group so chosen gets the category's points in its own place and keeps
+    // its name, further groups of the name go; the category is then not
+    // written again at the end. False, with *reason, when rewriting the file
+    // failed; it then stays as the cut left it.
     bool ReplaceRepeatedCategories(QString* reason);
-    bool RemoveGroups(const QList<QByteArray>& names, QString* reason);
+    // groupCategory: for each group (in the file's order) the category whose
+    // points take its place, or -1 (kept) or -2 (removed).
+    bool ReplaceGroups(const QList<int>& groupCategory, QString* reason);
     // The complete scratch file takes the KML file's name in one replacing
     // rename, so the KML file is always either the old one or the whole new
     // one; the new one is then the cut file. False, with *reason, when the
@@ -118,6 +152,20 @@ private:
 
     UserDialogs& dialogs;
     QString toolProgram;
+    FolderLock* lock = nullptr;
+    // The user's KML files moved aside at start-up.
+    QList<KmlCopy> kmlCopies;
+    // The database as it was at start-up, before the decode.
+    DatabaseState decodedDatabase;
+    // A KML file of this run's may be in the folder (decoded, cut, written).
+    bool kmlOfThisRun = false;
+    // The encoder stored the points.
+    bool stored = false;
+    bool endingByItself = false;
+    bool filesLeft = false;
+    // Per category entered: its points are written in a replaced group's
+    // place, not at the end.
+    QList<bool> writtenInPlace;
     // igo.kml as the cut left it.
     FileStamp cutKml;
     bool shownBefore = false;

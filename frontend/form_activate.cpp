@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 #include "form1.h"
@@ -48,21 +50,48 @@ void TForm1::FormActivate()
     // Started from a menu the program may work in a folder the user did not
     // choose; the panel tells which.
     Panel1->setToolTip(QDir::toNativeSeparators(QDir::currentPath()));
+    // A database that cannot be written is no absent one: a new one would be
+    // made beside it, or the update would fail at its very end.
+    // One that may be written but does not open is held by another program
+    // (on Windows, one that has it open without sharing): it may be closed.
+    const QFileInfo database(QFile::decodeName(ExistingFileNameAsTheToolFindsIt("igo.db")));
+    while (database.isFile() && !FilePresent("igo.db")) {
+        if (!database.isWritable()) {
+            dialogs.ShowMessage(QString::fromUtf8(DatabaseReadOnlyMessage));
+            EndRun();
+            return;
+        }
+        if (!dialogs.AskRetry(QString::fromUtf8(DatabaseBusyMessage))) {
+            EndRun();
+            return;
+        }
+    }
+    // Before the decoder writes igo.kml, and before a new iGO.kml is made
+    // over a file the user left under that name.
+    if (!SetAsideUserKml()) {
+        EndRun();
+        return;
+    }
+    // What the database is now (absent, in new-database mode) is what the
+    // conversion will be made for.
+    decodedDatabase = DatabaseStateNow();
     if (FilePresent("igo.db")) {
         UpdateMode = 1;
         ToolRun decoder(toolProgram, QStringLiteral("d"));
         if (!decoder.Start()) {
             dialogs.ShowMessage(QString::fromUtf8(ToolNotFoundMessage));
-            close();
+            EndRun();
             return;
         }
+        kmlOfThisRun = true;
         dialogs.ShowMessage(QString::fromUtf8(UpdatingMessage));
         dialogs.WaitForTool(decoder, QString::fromUtf8(UpdatingMessage), false);
+        RecordInLock();
         // Cutting a stale or empty igo.kml would have the encoder write it
         // over the database, and every point stored there would be lost.
         if (!decoder.Succeeded()) {
             dialogs.ShowMessage(DecodeFailure(decoder));
-            close();
+            EndRun();
             return;
         }
         KmlFileName = KmlFileNameForTool();
@@ -72,7 +101,7 @@ void TForm1::FormActivate()
         cutting.End();
         if (!trimmed) {
             dialogs.ShowMessage(QString::fromUtf8(UpdatePreparationFailedMessage).arg(reason));
-            close();
+            EndRun();
             return;
         }
         dialogs.ShowMessage(QString::fromUtf8(UpdateModeMessage));
@@ -136,5 +165,6 @@ bool TForm1::PutScratchInPlaceOfKml(const QByteArray& scratchName, QString* reas
         return false;
     }
     cutKml = StampOf(KmlFileName);
+    RecordInLock();
     return true;
 }

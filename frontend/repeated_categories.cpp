@@ -1,72 +1,79 @@
 #include <QFile>
 
+#include "category_name.h"
+#include "decoded_kml.h"
 #include "form1.h"
-#include "kml_text.h"
 #include "platform/quiet_files.h"
 #include "platform/user_dialogs.h"
 #include "texts.h"
 
 // The decoder writes each group as "  <Folder>", its name line, its
-// placemarks (indented further) and "  </Folder>"; names are escaped as the
-// front end escapes them, so a category and a group compare as written.
+// placemarks (indented further) and "  </Folder>"; DecodedKml reads the
+// groups in that layout, and the rewrite below counts them the same way.
 
 namespace {
 
 const char GroupStart[] = "  <Folder>";
 const char GroupEnd[] = "  </Folder>";
 const char NameStart[] = "    <name>";
-const char NameEnd[] = "</name>";
 const char ScratchFileName[] = "lixo.kml";
-
-// The escaped name of a group's name line, its character references decoded
-// (a name's leading white space is written as references); false for any
-// other line.
-bool GroupNameOf(const QByteArray& line, QByteArray* name)
-{
-    if (!line.startsWith(NameStart) || !line.endsWith(NameEnd))
-        return false;
-    const qsizetype start = qsizetype(sizeof NameStart - 1);
-    *name = DecodeCharacterReferences(line.mid(start, line.size() - start - qsizetype(sizeof NameEnd - 1)));
-    return true;
-}
+// What becomes of a group of the cut file, unless a category's points take
+// its place.
+constexpr int KeepGroup = -1;
+constexpr int RemoveGroup = -2;
 
 }  // namespace
 
 bool TForm1::ReplaceRepeatedCategories(QString* reason)
 {
+    writtenInPlace = QList<bool>(CategoryCount, false);
     if (UpdateMode == 0)
         return true;
-    QList<QByteArray> groups;
-    TextFile kml;
-    kml.OpenForReading(KmlFileName);
-    bool afterGroupStart = false;
-    QByteArray name;
-    while (!kml.AtEnd()) {
-        const QByteArray line = kml.ReadLine();
-        if (afterGroupStart && GroupNameOf(line, &name))
-            groups.append(name);
-        afterGroupStart = line == GroupStart;
+    DecodedKml decoded;
+    if (!decoded.Read(KmlFileName)) {
+        *reason = QFile::decodeName(KmlFileName) + QStringLiteral(": ") + decoded.Failure();
+        return false;
     }
-    kml.Close();
-
-    QList<QByteArray> asked;
-    QList<QByteArray> replaced;
+    const QList<DecodedGroup>& groups = decoded.Groups();
+    QList<int> groupCategory(groups.size(), KeepGroup);
+    bool anyReplaced = false;
     for (qint32 i = 0; i < CategoryCount; ++i) {
-        const QByteArray escaped = EscapeXmlText(CategoryNames[i]);
-        if (!groups.contains(escaped) || asked.contains(escaped))
+        // Every group of the name counts: an earlier run may have stored
+        // one category as several groups. The first keeps its place and
+        // gets the points; the others go.
+        const QString typed = QString::fromLocal8Bit(CategoryNames[i]);
+        QList<qsizetype> matching;
+        qsizetype points = 0;
+        for (qsizetype group = 0; group < groups.size(); ++group) {
+            if (groupCategory[group] == KeepGroup && SameCategoryName(groups[group].name, typed)) {
+                matching.append(group);
+                points += groups[group].points.size();
+            }
+        }
+        // A category without points replaces nothing: its group keeps its own.
+        if (matching.isEmpty() || CategoryFiles[i].points.isEmpty())
             continue;
-        asked.append(escaped);
-        const QString question = QString::fromUtf8(ReplaceCategoryQuestion)
-                                     .arg(QString::fromLocal8Bit(CategoryNames[i]));
-        if (dialogs.AskYesNo(question))
-            replaced.append(escaped);
+        const QString question = QString::fromUtf8(ReplaceCountedQuestion)
+                                     .arg(groups[matching.first()].name)
+                                     .arg(points)
+                                     .arg(CategoryFiles[i].points.size())
+                                     .arg(QFile::decodeName(CategoryFileName(CategoryNames[i])));
+        if (!dialogs.AskYesNo(question))
+            continue;
+        groupCategory[matching.first()] = i;
+        for (qsizetype m = 1; m < matching.size(); ++m)
+            groupCategory[matching[m]] = RemoveGroup;
+        writtenInPlace[i] = true;
+        anyReplaced = true;
     }
-    return replaced.isEmpty() || RemoveGroups(replaced, reason);
+    return !anyReplaced || ReplaceGroups(groupCategory, reason);
 }
 
-// Copies the cut file without the groups named, through the scratch file
-// that then takes its place whole, as the cut does.
-bool TForm1::RemoveGroups(const QList<QByteArray>& names, QString* reason)
+// Copies the cut file with the points of each group chosen replaced by its
+// category's, through the scratch file that then takes its place whole, as
+// the cut does. The group's own lines around its points (its start, its name
+// as the database spells it, its end) stay.
+bool TForm1::ReplaceGroups(const QList<int>& groupCategory, QString* reason)
 {
     TextFile from;
     TextFile to;
@@ -78,23 +85,47 @@ bool TForm1::RemoveGroups(const QList<QByteArray>& names, QString* reason)
         return fail(KmlFileName, from);
     if (!to.Create(ScratchFileName))
         return fail(ScratchFileName, to);
+    qsizetype group = -1;
     QByteArray heldStart;  // a group's first line, until its name is known
-    bool skipping = false;
-    QByteArray name;
+    bool skipping = false;  // the old points of a group, or a removed group
+    bool dropEnd = false;   // the group's end line goes with it
     while (!from.AtEnd()) {
         const QByteArray line = from.ReadLine();
         if (skipping) {
-            skipping = line != GroupEnd;
-            continue;
-        }
-        if (!heldStart.isEmpty()) {
-            if (GroupNameOf(line, &name) && names.contains(name)) {
-                heldStart.clear();
-                skipping = true;
+            if (line == GroupEnd) {
+                skipping = false;
+                if (!dropEnd)
+                    to.WriteLine(line);
                 continue;
             }
-            to.WriteLine(heldStart);
+            // An edited file may lack a group's end: the next group's start
+            // ends the skip too, so that no other group is lost.
+            if (line != GroupStart)
+                continue;
+            skipping = false;
+        }
+        if (!heldStart.isEmpty()) {
+            const QByteArray start = heldStart;
             heldStart.clear();
+            if (line.startsWith(NameStart)) {
+                ++group;
+                const int category = groupCategory.value(group, KeepGroup);
+                if (category == RemoveGroup) {
+                    skipping = true;
+                    dropEnd = true;
+                    continue;
+                }
+                to.WriteLine(start);
+                to.WriteLine(line);
+                if (category >= 0) {
+                    for (const CsvPoint& point : CategoryFiles[category].points)
+                        WritePlacemark(to, point);
+                    skipping = true;
+                    dropEnd = false;
+                }
+                continue;
+            }
+            to.WriteLine(start);
         }
         if (line == GroupStart)
             heldStart = line;

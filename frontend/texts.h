@@ -63,9 +63,6 @@ inline constexpr char FolderNotFoundMessage[] =
 // in double quotes; %2: the folder.
 inline constexpr char MissingFilesDetail[] = "Em falta na pasta \"%2\": %1";
 
-// Update mode, a category named as a group of the database. %1: its name.
-inline constexpr char ReplaceCategoryQuestion[] =
-    "A categoria \"%1\" já existe na base de dados. Substituir os seus pontos pelos do ficheiro \"%1.csv\"?";
 // The converter cannot be run at all.
 inline constexpr char ToolNotFoundMessage[] =
     "Não foi encontrado o conversor \"lumtra\" (procurado junto do Farovi e no PATH). O programa vai encerrar.";
@@ -121,5 +118,44 @@ inline constexpr char OneNameCut[] = "1 nome foi cortado a 254 caracteres";
 inline constexpr char NamesCut[] = "%1 nomes foram cortados a 254 caracteres";
 inline constexpr char OneDescriptionCut[] = "1 descrição foi cortada a 254 caracteres";
 inline constexpr char DescriptionsCut[] = "%1 descrições foram cortadas a 254 caracteres";
+
+// An update that cannot lose points: the user's files set aside and put
+// back, the database checked, the questions before anything is replaced.
+// %1: the file's own name ("igo.kml"); %2: the copy's name.
+inline constexpr char KmlCopyKeptLine[] = "O ficheiro \"%1\" que estava na pasta ficou guardado como \"%2\".";
+// A copy named by the lock of a run that never ended: put back, or left
+// aside because a file of its name is there.
+inline constexpr char KmlCopyPutBackMessage[] =
+    "O Farovi não terminou da última vez. O ficheiro \"%1\" que estava na pasta foi reposto (estava guardado "
+    "como \"%2\").";
+inline constexpr char KmlCopyLeftMessage[] =
+    "O Farovi não terminou da última vez. O ficheiro \"%1\" que estava na pasta está guardado como \"%2\".";
+// %1: the group's name in the database; %2 and %3: the points of the group
+// and of the file; %4: the file's name.
+inline constexpr char ReplaceCountedQuestion[] =
+    "A categoria \"%1\" já existe na base de dados com %2 pontos. Substituir pelos %3 pontos do ficheiro \"%4\"?";
+// Why a CSV file cannot be read at CONVERTER.
+inline constexpr char MissingFileReason[] = "não existe";
+inline constexpr char NotAFileReason[] = "não é um ficheiro";
+inline constexpr char NotReadableReason[] = "sem permissão de leitura";
+// %1: the name as typed.
+inline constexpr char CategoryTwiceMessage[] = "A categoria \"%1\" já foi indicada.";
+inline constexpr char ReplaceEntryQuestion[] = "Substituir as categorias já indicadas?";
+inline constexpr char DatabaseReadOnlyMessage[] =
+    "A base de dados \"iGO.db\" não pode ser alterada (só de leitura). O programa vai encerrar.";
+// %1: the folder.
+inline constexpr char FolderReadOnlyMessage[] =
+    "A pasta \"%1\" não pode ser alterada (só de leitura). O programa vai encerrar.";
+// %1: the other computer's name.
+inline constexpr char ForeignLockQuestion[] =
+    "O ficheiro \"farovi.lock\" diz que o Farovi está aberto nesta pasta no computador \"%1\". "
+    "Se não estiver, a pasta pode ser usada aqui. Usar a pasta neste computador?";
+inline constexpr char DatabaseBusyMessage[] =
+    "A base de dados \"iGO.db\" está a ser usada por outro programa. Feche-o e tente de novo.";
+inline constexpr char RetryButtonCaption[] = "Tentar de novo";
+inline constexpr char DiskFullReason[] = "o disco está cheio";
+inline constexpr char LeaveQuestion[] = "Sair sem gravar?";
+inline constexpr char CancelTooLateLine[] =
+    "O cancelamento chegou tarde: a conversão já tinha terminado e os pontos foram gravados.";
 
 #endif

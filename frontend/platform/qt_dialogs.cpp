@@ -114,6 +114,26 @@ private:
     QPushButton* cancel = nullptr;
 };
 
+// A warning with two buttons: goOnCaption and "Cancelar", which also answers
+// Esc and closing the box. True when goOnCaption was pressed.
+bool AskGoOnOrStop(const QString& text, const QString& objectName, const char* goOnCaption, bool goOnIsDefault)
+{
+    const NormalCursor pointer;
+    QMessageBox box(QApplication::activeWindow());
+    box.setObjectName(objectName);
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setIcon(QMessageBox::Warning);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QPushButton* goOn = box.addButton(QString::fromUtf8(goOnCaption), QMessageBox::AcceptRole);
+    QPushButton* stop = box.addButton(QString::fromUtf8(CancelButtonCaption), QMessageBox::RejectRole);
+    box.setDefaultButton(goOnIsDefault ? goOn : stop);
+    box.setEscapeButton(stop);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == goOn;
+}
+
 }  // namespace
 
 void QtDialogs::ShowMessage(const QString& text)
@@ -193,18 +213,10 @@ bool QtDialogs::AskYesNo(const QString& text)
 
 bool QtDialogs::AskContinue(const QString& text)
 {
-    const NormalCursor pointer;
-    QMessageBox box(QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("continueBox"));
-    box.setWindowTitle(QGuiApplication::applicationDisplayName());
-    box.setIcon(QMessageBox::Warning);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    QPushButton* goOn = box.addButton(QString::fromUtf8(ContinueButtonCaption), QMessageBox::AcceptRole);
-    QPushButton* stop = box.addButton(QString::fromUtf8(CancelButtonCaption), QMessageBox::RejectRole);
-    box.setDefaultButton(goOn);
-    box.setEscapeButton(stop);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-    return box.clickedButton() == goOn;
+    return AskGoOnOrStop(text, QStringLiteral("continueBox"), ContinueButtonCaption, true);
+}
+
+bool QtDialogs::AskRetry(const QString& text)
+{
+    return AskGoOnOrStop(text, QStringLiteral("retryBox"), RetryButtonCaption, false);
 }

@@ -1,10 +1,22 @@
 #include "platform/text_file.h"
 
-#include "platform/file_names.h"
+#include <QFileInfo>
+#include <QStorageInfo>
 
 #include <cstring>
 
+#include "platform/file_names.h"
+#include "texts.h"
+
 namespace {
+
+bool DiskFull(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    const QStorageInfo volume(QFileInfo(fileName).absolutePath());
+    return volume.isValid() && volume.bytesAvailable() == 0;
+}
 
 constexpr char LineFeed = 10;
 constexpr char CarriageReturn = 13;
@@ -67,10 +79,17 @@ bool TextFile::OpenSavedTextForReading(const QByteArray& name)
     return true;
 }
 
+// A full disk is said in the user's words: the system's text for it comes
+// untranslated, or, where the failure showed only at the close, as an
+// unknown error.
 void TextFile::Fail()
 {
-    if (!failed)
-        failureReason = file.errorString();
+    if (!failed) {
+        const QFileDevice::FileError error = file.error();
+        const bool noRoom = error == QFileDevice::ResourceError ||
+                            (!reading && error != QFileDevice::OpenError && DiskFull(file.fileName()));
+        failureReason = noRoom ? QString::fromUtf8(DiskFullReason) : file.errorString();
+    }
     failed = true;
 }
 

@@ -42,6 +42,11 @@ public:
     // "Continuar" (the default button, Enter) and "Cancelar" (also Esc and
     // closing the dialog); true for "Continuar".
     virtual bool AskContinue(const QString& text) = 0;
+    // A failure that may pass (a file held by another program): the text with
+    // the application title as caption and the buttons "Tentar de novo" and
+    // "Cancelar"; true for "Tentar de novo". "Cancelar" is the default, and
+    // what Esc and closing the dialog answer.
+    virtual bool AskRetry(const QString& text) = 0;
 };
 
 #endif

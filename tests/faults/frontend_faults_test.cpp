@@ -294,7 +294,13 @@ void FrontendFaultsTest::cancellingTheEncodeKeepsTheOldTables()
     } else {
         // Too late: the tool was done before the cancel reached it.
         QVERIFY2(!moment.isEmpty(), "the cancel at once came too late");
-        QCOMPARE(result, Expected::SuccessWithContent(2, points + 2));
+        // The success says so, and names the user's igo.kml kept aside.
+        QVERIFY2(result.startsWith(Expected::SuccessWithContent(2, points + 2) + '\n'), qPrintable(result));
+        QVERIFY2(result.contains(Text("O ficheiro \"igo.kml\" que estava na pasta ficou guardado como \"igo-")),
+                 qPrintable(result));
+        QVERIFY2(result.endsWith(Text("\nO cancelamento chegou tarde: a conversão já tinha terminado e os pontos "
+                                      "foram gravados.")),
+                 qPrintable(result));
         QCOMPARE(RowCount(tables, "group"), 2);
         QCOMPARE(RowCount(tables, "label"), points + 2);
         qInfo("the tool ended before the cancel at \"%s\" reached it", qPrintable(pressedWith));

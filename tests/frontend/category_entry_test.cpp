@@ -23,6 +23,9 @@ private slots:
     void aReadOnlyCsvFileCountsAsMissing();
     void reEntryReplacesTheNames();
     void aRejectedCountKeepsTheEarlierEntry();
+    void aSecondEntryAsksBeforeItDropsTheFirst();
+    void aNameTwiceIsRefusedAtEntry_data();
+    void aNameTwiceIsRefusedAtEntry();
 };
 
 namespace {
@@ -112,9 +115,8 @@ void CategoryEntryTest::namesAreTakenAsTypedAndLookedUpAsCsvFiles_data()
                                  << QStringList{"Praias", "Museus"} << QString();
     QTest::newRow("one missing") << QStringList{"Praias.csv"} << QStringList{"Praias", "Museus"}
                                  << QString("\"Museus.csv\"");
-    QTest::newRow("several missing, each listed once")
-        << QStringList{"B.csv"} << QStringList{"A", "B", "C", "A"}
-        << QString("\"A.csv\", \"C.csv\"");
+    QTest::newRow("several missing, listed in order")
+        << QStringList{"B.csv"} << QStringList{"A", "B", "C"} << QString("\"A.csv\", \"C.csv\"");
     QTest::newRow("other letter case") << QStringList{"PRAIAS.CSV"} << QStringList{"praias"}
                                        << QString();
     QTest::newRow("accented name") << QStringList{QString::fromUtf8("Igrejas e Sés.csv")}
@@ -129,8 +131,9 @@ void CategoryEntryTest::namesAreTakenAsTypedAndLookedUpAsCsvFiles_data()
                                                << QString();
     QTest::newRow("Cancel gives an empty name") << QStringList{} << QStringList{"<cancel>"}
                                                 << QString("\".csv\"");
-    QTest::newRow("same name twice, one file") << QStringList{"Praias.csv"}
-                                               << QStringList{"Praias", "Praias"} << QString();
+    // Stored decomposed, as an archive from another system unpacks it.
+    QTest::newRow("decomposed file name") << QStringList{QString::fromUtf8("Nazare\xcc\x81.csv")}
+                                          << QStringList{QString::fromUtf8("Nazar\xc3\xa9")} << QString();
     QTest::newRow("a directory is no file") << QStringList{"Praias.csv/"}
                                             << QStringList{"Praias"} << QString("\"Praias.csv\"");
 }
@@ -201,10 +204,12 @@ void CategoryEntryTest::reEntryReplacesTheNames()
         WriteFileBytes(name, "");
     for (const char* answer : {"3", "A", "B", "C", "2", "D", "E"})
         dialogs->Type(answer);
+    dialogs->AnswerYesNo(true);
     QVERIFY(ShowAndActivate(*form));
     PressCategories(*form);
     QCOMPARE(form->CategoryCount, 3);
     PressCategories(*form);
+    QCOMPARE(dialogs->Questions(), QStringList{QString::fromUtf8("Substituir as categorias já indicadas?")});
     QCOMPARE(form->CategoryCount, 2);
     QCOMPARE(form->CategoryNames[0], QByteArray("D"));
     QCOMPARE(form->CategoryNames[1], QByteArray("E"));
@@ -219,6 +224,7 @@ void CategoryEntryTest::aRejectedCountKeepsTheEarlierEntry()
     WriteFileBytes("Museus.csv", "");
     for (const char* answer : {"2", "Praias", "Museus", "x"})
         dialogs->Type(answer);
+    dialogs->AnswerYesNo(true);
     QVERIFY(ShowAndActivate(*form));
     PressCategories(*form);
     PressCategories(*form);
@@ -228,6 +234,76 @@ void CategoryEntryTest::aRejectedCountKeepsTheEarlierEntry()
     QCOMPARE(form->CategoryNames[0], QByteArray("Praias"));
     QCOMPARE(form->CategoryNames[1], QByteArray("Museus"));
     QCOMPARE(form->InputLine, QByteArray("x"));
+    QVERIFY(form->isVisible());
+}
+
+// "Não" to the second entry's question keeps the first list whole: nothing
+// more is asked.
+void CategoryEntryTest::aSecondEntryAsksBeforeItDropsTheFirst()
+{
+    WriteFileBytes("Praias.csv", "");
+    WriteFileBytes("Museus.csv", "");
+    for (const char* answer : {"2", "Praias", "Museus"})
+        dialogs->Type(answer);
+    dialogs->AnswerYesNo(false);
+    QVERIFY(ShowAndActivate(*form));
+    PressCategories(*form);
+    const int shownBefore = int(dialogs->shown.size());
+    PressCategories(*form);
+    QCOMPARE(int(dialogs->shown.size()), shownBefore + 1);
+    QCOMPARE(dialogs->Questions(), QStringList{QString::fromUtf8("Substituir as categorias já indicadas?")});
+    QCOMPARE(form->CategoryCount, 2);
+    QCOMPARE(form->CategoryNames[0], QByteArray("Praias"));
+    QCOMPARE(form->CategoryNames[1], QByteArray("Museus"));
+    QCOMPARE(dialogs->unansweredQuestions, 0);
+    QVERIFY(form->isVisible());
+}
+
+// One category named twice in a list, letter case and the storing of accents
+// ignored, ends the entry at the second name; the list entered before stays.
+void CategoryEntryTest::aNameTwiceIsRefusedAtEntry_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("refused");
+    const QString composed = QString::fromUtf8("Nazar\xc3\xa9");
+    const QString decomposed = QString::fromUtf8("Nazare\xcc\x81");
+    QTest::newRow("the same") << "Praias" << "Praias" << true;
+    QTest::newRow("lower case") << "Praias" << "praias" << true;
+    QTest::newRow("upper case") << "Praias" << "PRAIAS" << true;
+    QTest::newRow("composed, then decomposed") << composed << decomposed << true;
+    QTest::newRow("decomposed, then upper case composed") << decomposed << QString::fromUtf8("NAZAR\xc3\x89") << true;
+    QTest::newRow("sharp s folds to ss") << QString::fromUtf8("Stra\xc3\x9f" "e") << "STRASSE" << true;
+    QTest::newRow("an accent makes another name") << QString::fromUtf8("S\xc3\xa9") << "Se" << false;
+    QTest::newRow("one letter more") << "Praias" << "Praia" << false;
+}
+
+void CategoryEntryTest::aNameTwiceIsRefusedAtEntry()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, refused);
+    WriteFileBytes("Museus.csv", "");
+    WriteFileBytes(first + ".csv", "");
+    WriteFileBytes(second + ".csv", "");
+    WriteFileBytes("Outra.csv", "");
+    // A first list, then a second entry that names one category twice.
+    for (const QString& answer : {QString("1"), QString("Museus"), QString("3"), first, second, QString("Outra")})
+        dialogs->Type(answer);
+    dialogs->AnswerYesNo(true);
+    QVERIFY(ShowAndActivate(*form));
+    PressCategories(*form);
+    PressCategories(*form);
+    if (refused) {
+        QCOMPARE(dialogs->Messages().last(), QString::fromUtf8("A categoria \"%1\" já foi indicada.").arg(second));
+        QCOMPARE(dialogs->answersLeft(), 1);
+        QCOMPARE(form->CategoryCount, 1);
+        QCOMPARE(form->CategoryNames[0], QByteArray("Museus"));
+    } else {
+        QCOMPARE(dialogs->answersLeft(), 0);
+        QCOMPARE(form->CategoryCount, 3);
+        QCOMPARE(form->CategoryNames[1], second.toLocal8Bit());
+    }
     QVERIFY(form->isVisible());
 }
 

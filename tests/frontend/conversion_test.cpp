@@ -96,6 +96,7 @@ private slots:
     void theResultCountsWhatTheToolKept_data();
     void theResultCountsWhatTheToolKept();
     void theKmlFileIsWrittenUnderTheBusyPointer();
+    void aCsvFileGoneAtConvertIsNamedAndNothingIsWritten();
     void cancellingTheEncoderSaysWhatHappened_data();
     void cancellingTheEncoderSaysWhatHappened();
 };
@@ -116,8 +117,9 @@ void ConversionTest::newDatabaseFileIsTheHeaderThenTheCategories()
     const QByteArray expected =
         Header + FolderStart("Praias") + Placemark("Ponto A", "-8.611,41.146") + FolderEnd + End;
     QCOMPARE(CrLfLines(expected).size(), 19);
-    QCOMPARE(ReadFileBytes("iGO.kml"), expected);
     QCOMPARE(ReadFileBytes("encoded.kml"), expected);
+    // Once stored, the KML file written is removed: the database holds it all.
+    QVERIFY(!FileExists("iGO.kml"));
     QCOMPARE(ReadFileBytes("commands.txt"), QByteArray("e\n"));
     QVERIFY(!encoderRanBeforeOk);
     QCOMPARE(MessagesAfterEntry(*dialogs), (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage),
@@ -151,9 +153,8 @@ void ConversionTest::updateModeAppendsAfterTheDatabaseGroups()
     // A category named like a database group is a second folder: nothing is merged.
     const QByteArray expected = cut + FolderStart("Praias") +
                                 Placemark("Praia de S\xc3\xa3o Rafael", "-8.4,37.1") + FolderEnd + End;
-    QCOMPARE(ReadFileBytes("igo.kml"), expected);
     QCOMPARE(ReadFileBytes("encoded.kml"), expected);
-    QVERIFY(!DirectoryEntries().contains("iGO.kml"));
+    QVERIFY(!FileExists("igo.kml"));
     QCOMPARE(ReadFileBytes("commands.txt"), QByteArray("d\ne\n"));
     QCOMPARE(MessagesAfterEntry(*dialogs).last(), Expected::SuccessWithContent(2, 2));
 }
@@ -194,7 +195,7 @@ void ConversionTest::csvLinesBecomePlacemarksInFileOrder()
     QVERIFY(ShowAndActivate(*form));
     EnterAndConvert(*form, *dialogs, {category});
 
-    QCOMPARE(ReadFileBytes("iGO.kml"), Header + folder + End);
+    QCOMPARE(ReadFileBytes("encoded.kml"), Header + folder + End);
     QCOMPARE(MessagesAfterEntry(*dialogs).first(), QString::fromUtf8(Expected::KmlWrittenMessage));
 }
 
@@ -249,6 +250,29 @@ void ConversionTest::aRefusedFileStopsTheRunBeforeAnythingIsWritten()
     QVERIFY(!FileExists("commands.txt"));
 }
 
+// A file gone between the entry and CONVERTER is named; nothing is written
+// and the converter is not started.
+void ConversionTest::aCsvFileGoneAtConvertIsNamedAndNothingIsWritten()
+{
+    WriteScript(work->File("fake"), FakeTool);
+    WriteFileBytes("Museus.csv", "-9.15, 38.74, \"Gulbenkian\"\r\n");
+    WriteFileBytes("Sumido.csv", "-1, 1, \"x\"\r\n");
+    dialogs->Type("2");
+    for (const char* name : {"Museus", "Sumido"})
+        dialogs->Type(name);
+    form->SetToolProgram(work->File("fake"));
+    QVERIFY(ShowAndActivate(*form));
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QFile::remove("Sumido.csv");
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+
+    QCOMPARE(MessagesAfterEntry(*dialogs),
+             QStringList{QString::fromUtf8("Não foi possível ler o ficheiro \"Sumido.csv\" (não existe). Nada foi "
+                                           "alterado.")});
+    QCOMPARE(DirectoryEntries(), (QStringList{"Museus.csv", "fake"}));
+    QVERIFY(!form->isVisible());
+}
+
 void ConversionTest::skippedRecordsAreListedBeforeAnythingIsWrittenAndMayStopTheRun_data()
 {
     QTest::addColumn<bool>("goOn");
@@ -299,7 +323,7 @@ void ConversionTest::skippedRecordsAreListedBeforeAnythingIsWrittenAndMayStopThe
     const QByteArray expected = Header + FolderStart("Praias") + Placemark("A", "-8.6,41.1") +
                                 Placemark("B", "-8.6,41.1") + FolderEnd + FolderStart("Miradouros S\xc3\xa3o") +
                                 Placemark("Bom", "-8.6,41.1") + Placemark("Fim", "-8,41") + FolderEnd + End;
-    QCOMPARE(ReadFileBytes("iGO.kml"), expected);
+    QCOMPARE(ReadFileBytes("encoded.kml"), expected);
 }
 
 void ConversionTest::convertDoesNothingWithoutCategories_data()
@@ -484,9 +508,13 @@ void ConversionTest::cancellingTheEncoderSaysWhatHappened()
     form->SetToolProgram(work->File("fake"));
     QVERIFY(ShowAndActivate(*form));
     EnterAndConvert(*form, *dialogs, {"Praias"});
+    // A cancel that came too late says so under the success.
+    const QString tooLate = QString::fromUtf8(
+        "\nO cancelamento chegou tarde: a conversão já tinha terminado e os pontos foram gravados.");
     QCOMPARE(MessagesAfterEntry(*dialogs),
              (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage),
-                          cancelled ? QString::fromUtf8(Expected::CancelledMessage) : Expected::SuccessWithContent(1, 1)}));
+                          cancelled ? QString::fromUtf8(Expected::CancelledMessage)
+                                    : Expected::SuccessWithContent(1, 1) + tooLate}));
     QVERIFY(!form->isVisible());
 }
 

@@ -64,7 +64,10 @@ QList<Group> ReadBackDatabase(bool* decoded)
     QFile kml(QDir(QStringLiteral(".")).entryList({"igo.kml"}, QDir::Files).value(0, "igo.kml"));
     if (!kml.open(QIODevice::ReadOnly))
         return groups;
-    for (const QByteArray& line : CrLfLines(kml.readAll())) {
+    const QByteArray content = kml.readAll();
+    // The next Farovi would find this decode and set it aside as the user's.
+    kml.remove();
+    for (const QByteArray& line : CrLfLines(content)) {
         if (line.startsWith("    <name>"))
             groups.append({TextBetween(line, "<name>", "</name>"), {}});
         else if (line.startsWith("      <name>") && !groups.isEmpty())
@@ -163,7 +166,8 @@ void FlowTest::newDatabaseThenUpdateKeepsEveryGroup()
     QCOMPARE(dialogs->Messages(), (QStringList{Text(Expected::NamingRuleMessage),
                                             Text(Expected::KmlWrittenMessage),
                                             Expected::SuccessWithContent(2, 5)}));
-    QVERIFY(FileExists("igo.db"));
+    // The KML file written is gone: the database holds it all.
+    QCOMPARE(DirectoryEntries(), (QStringList{"Miradouros.csv", "Museus.csv", "Praias.csv", "igo.db"}));
     bool decoded = false;
     COMPARE_GROUPS(ReadBackDatabase(&decoded), (QList<Group>{{"Praias", Praias}, {"Miradouros", Miradouros}}));
     QVERIFY(decoded);

@@ -6,6 +6,7 @@
 
 #include "form1.h"
 #include "form_start.h"
+#include "read_only.h"
 #include "scripted_dialogs.h"
 #include "window_test.h"
 #include "work_dir.h"
@@ -61,39 +62,64 @@ private slots:
     void decoderFailureEndsTheProgramWithoutCutting_data();
     void decoderFailureEndsTheProgramWithoutCutting();
     void cancellingTheDecoderEndsTheProgramWithoutCutting();
+    void aReadOnlyDatabaseIsSaidAndNothingChanges();
 };
 
 void FormActivateTest::newDatabaseModeStartsNothingAndShowsNothing_data()
 {
     QTest::addColumn<bool>("databaseDirectory");
-    QTest::addColumn<bool>("readOnlyDatabase");
-    QTest::newRow("no igo.db") << false << false;
-    QTest::newRow("igo.db a directory") << true << false;
-    QTest::newRow("igo.db read-only") << false << true;
+    QTest::newRow("no igo.db") << false;
+    QTest::newRow("igo.db a directory") << true;
 }
 
 void FormActivateTest::newDatabaseModeStartsNothingAndShowsNothing()
 {
     QFETCH(bool, databaseDirectory);
-    QFETCH(bool, readOnlyDatabase);
-    if (readOnlyDatabase && RunningAsRoot())
-        QSKIP("root may write to a read-only file");
     WriteScript(work->File("fake"), SlowDecoder);
     WriteFileBytes("igo.kml", DecodedTwoGroups);
     if (databaseDirectory)
         QDir().mkdir("igo.db");
-    if (readOnlyDatabase) {
-        WriteFileBytes("igo.db", "x");
-        QFile::setPermissions("igo.db", QFile::ReadOwner);
-    }
     form->SetToolProgram(work->File("fake"));
     QVERIFY(ShowAndActivate(*form));
     QCOMPARE(form->Panel1->text(), QString::fromUtf8(Expected::PanelNewDatabase));
     QCOMPARE(form->UpdateMode, 0);
     QVERIFY(dialogs->shown.isEmpty());
     QVERIFY(!FileExists("commands.txt"));
-    QCOMPARE(ReadFileBytes("igo.kml"), DecodedTwoGroups);
+    // The user's igo.kml is out of the way of the KML to be written, and
+    // back under its name once the program ends without storing.
+    const QStringList copies = QDir().entryList({"igo-*.kml"});
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(QRegularExpression("^igo-\\d{8}-\\d{6}\\.kml$").match(copies[0]).hasMatch());
+    QCOMPARE(ReadFileBytes(copies[0]), DecodedTwoGroups);
+    QVERIFY(!FileExists("igo.kml"));
     QVERIFY(form->isVisible());
+    form->close();
+    QCOMPARE(ReadFileBytes("igo.kml"), DecodedTwoGroups);
+    QVERIFY(QDir().entryList({"igo-*.kml"}).isEmpty());
+}
+
+// A database that may not be written is said at once: no new database is
+// made beside it, no decode and no copy happen.
+void FormActivateTest::aReadOnlyDatabaseIsSaidAndNothingChanges()
+{
+    WriteScript(work->File("fake"), SlowDecoder);
+    WriteFileBytes("igo.db", "x");
+    WriteFileBytes("igo.kml", DecodedTwoGroups);
+    const QStringList before = DirectoryEntries();
+    {
+        const ReadOnly readOnly("igo.db");
+        if (!readOnly.Active())
+            QSKIP(qPrintable(ReadOnlySkipReason(readOnly)));
+        form->SetToolProgram(work->File("fake"));
+        QVERIFY(ShowAndActivate(*form));
+        QVERIFY(!form->isVisible());
+    }
+    QCOMPARE(dialogs->Messages(), QStringList{QString::fromUtf8(
+                                      "A base de dados \"iGO.db\" não pode ser alterada (só de leitura). O "
+                                      "programa vai encerrar.")});
+    QCOMPARE(DirectoryEntries(), before);
+    QCOMPARE(ReadFileBytes("igo.db"), QByteArray("x"));
+    QCOMPARE(ReadFileBytes("igo.kml"), DecodedTwoGroups);
 }
 
 void FormActivateTest::updateModeWaitsForTheDecoderAndCutsItsFile_data()

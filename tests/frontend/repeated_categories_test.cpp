@@ -13,8 +13,9 @@
 #include "work_dir.h"
 
 // An update whose category is named as a group that the database holds
-// already, with the real converter: asked once per name, "Sim" takes the
-// group's old points out before the new ones are written.
+// already (letter case and the storing of accents ignored), with the real
+// converter: asked once per name with the points that go and come, "Sim"
+// puts the new points in the group's place.
 
 namespace {
 
@@ -41,11 +42,16 @@ bool MakeDatabase(const QList<QPair<QByteArray, QByteArray>>& folders)
     return made;
 }
 
-QString Question(const QString& name)
+// The question about the group name of the database, with n of its points
+// and m of the file's.
+QString Question(const QString& name, int n, int m, const QString& file)
 {
-    return Text("A categoria \"%1\" já existe na base de dados. "
-                "Substituir os seus pontos pelos do ficheiro \"%1.csv\"?")
-        .arg(name);
+    return Text("A categoria \"%1\" já existe na base de dados com %2 pontos. "
+                "Substituir pelos %3 pontos do ficheiro \"%4\"?")
+        .arg(name)
+        .arg(n)
+        .arg(m)
+        .arg(file);
 }
 
 // Clicks the button of a message box whose text is caption, or presses Esc
@@ -84,7 +90,7 @@ private slots:
 };
 
 // The database: "Praias" twice (an earlier run that appended), "Bar & <Sol>"
-// (escaped in the KML), "Museus".
+// (escaped in the KML), "Museus", "Igrejas e Sé" stored decomposed.
 void RepeatedCategoriesTest::askedOncePerNameAndReplacedOnSim_data()
 {
     QTest::addColumn<QStringList>("categories");
@@ -96,26 +102,35 @@ void RepeatedCategoriesTest::askedOncePerNameAndReplacedOnSim_data()
     const QString praias2 = "Praias: Outro@-8.200,41.200";
     const QString bar = "Bar & <Sol>: Mesa@-8.300,41.300";
     const QString museus = "Museus: Sala@-9.000,38.000";
+    const QString igrejas = Text("Igrejas e Se\xcc\x81: S\xc3\xa9@-8.610,41.140");
     const QString newPraias = "Praias: Novo@-8.611,41.146";
     const QString newBar = "Bar & <Sol>: Nova mesa@-8.612,41.147";
     const QString novo = "Novo: Sitio@-7.000,40.000";
+    const QString praiasQuestion = Question("Praias", 2, 1, "Praias.csv");
 
     QTest::newRow("a new name: no question")
         << QStringList{"Novo"} << QList<bool>{} << QStringList{}
-        << QStringList{praias1, praias2, bar, museus, novo};
-    QTest::newRow("Sim removes every group of that name")
-        << QStringList{"Praias"} << QList<bool>{true} << QStringList{Question("Praias")}
-        << QStringList{bar, museus, newPraias};
-    QTest::newRow("the same name twice is asked once")
-        << QStringList{"Praias", "Praias"} << QList<bool>{true} << QStringList{Question("Praias")}
-        << QStringList{bar, museus, newPraias, newPraias};
+        << QStringList{praias1, praias2, bar, museus, igrejas, novo};
+    QTest::newRow("Sim replaces every group of that name, in the first one's place")
+        << QStringList{"Praias"} << QList<bool>{true} << QStringList{praiasQuestion}
+        << QStringList{newPraias, bar, museus, igrejas};
+    QTest::newRow(Text("Não adds a group").toUtf8())
+        << QStringList{"Praias"} << QList<bool>{false} << QStringList{praiasQuestion}
+        << QStringList{praias1, praias2, bar, museus, igrejas, newPraias};
     QTest::newRow("names with markup match as written")
         << QStringList{"Bar & <Sol>", "Novo", "Praias"} << QList<bool>{true, false}
-        << QStringList{Question("Bar & <Sol>"), Question("Praias")}
-        << QStringList{praias1, praias2, museus, newBar, novo, newPraias};
-    QTest::newRow("letter case counts") << QStringList{"praias"} << QList<bool>{} << QStringList{}
-                                        << QStringList{praias1, praias2, bar, museus,
-                                                       "praias: Novo@-8.611,41.146"};
+        << QStringList{Question("Bar & <Sol>", 1, 1, "Bar & <Sol>.csv"), praiasQuestion}
+        << QStringList{praias1, praias2, newBar, museus, igrejas, novo, newPraias};
+    QTest::newRow("other letter case: Sim keeps the database's spelling")
+        << QStringList{"PRAIAS"} << QList<bool>{true} << QStringList{Question("Praias", 2, 1, "PRAIAS.csv")}
+        << QStringList{newPraias, bar, museus, igrejas};
+    QTest::newRow(Text("other letter case: Não adds the typed name").toUtf8())
+        << QStringList{"praias"} << QList<bool>{false} << QStringList{Question("Praias", 2, 1, "praias.csv")}
+        << QStringList{praias1, praias2, bar, museus, igrejas, "praias: Novo@-8.611,41.146"};
+    QTest::newRow("composed typed name, decomposed in the database")
+        << QStringList{Text("igrejas e s\xc3\xa9")} << QList<bool>{true}
+        << QStringList{Question(Text("Igrejas e Se\xcc\x81"), 1, 1, Text("igrejas e s\xc3\xa9.csv"))}
+        << QStringList{praias1, praias2, bar, museus, Text("Igrejas e Se\xcc\x81: Nova@-8.620,41.150")};
 }
 
 void RepeatedCategoriesTest::askedOncePerNameAndReplacedOnSim()
@@ -131,9 +146,12 @@ void RepeatedCategoriesTest::askedOncePerNameAndReplacedOnSim()
     QVERIFY(MakeDatabase({{"Praias", Placemark("Velho", "-8.1,41.1")},
                           {"Praias", Placemark("Outro", "-8.2,41.2")},
                           {"Bar &amp; &lt;Sol&gt;", Placemark("Mesa", "-8.3,41.3")},
-                          {"Museus", Placemark("Sala", "-9,38")}}));
+                          {"Museus", Placemark("Sala", "-9,38")},
+                          {"Igrejas e Se\xcc\x81", Placemark("S\xc3\xa9", "-8.61,41.14")}}));
     WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Novo\"\r\n");
     WriteFileBytes("praias.csv", "-8.611, 41.146, \"Novo\"\r\n");
+    WriteFileBytes("PRAIAS.csv", "-8.611, 41.146, \"Novo\"\r\n");
+    WriteFileBytes(Text("igrejas e s\xc3\xa9.csv"), "-8.62, 41.15, \"Nova\"\r\n");
     WriteFileBytes("Bar & <Sol>.csv", "-8.612, 41.147, \"Nova mesa\"\r\n");
     WriteFileBytes("Novo.csv", "-7, 40, \"Sitio\"\r\n");
 
@@ -155,8 +173,8 @@ void RepeatedCategoriesTest::throughTheRealDialogs_data()
     QTest::addColumn<QStringList>("groups");
     const QString oldPraias = "Praias: Velho@-8.100,41.100; Mais velho@-8.200,41.200";
     const QString newPraias = "Praias: Ponto A@-8.611,41.146; Ponto B@-9.071,39.602";
-    QTest::newRow("Sim replaces them")
-        << Text("Sim") << QStringList{"Miradouros: Alto@-7.000,40.000", "Museus: Sala@-9.000,38.000", newPraias};
+    QTest::newRow("Sim replaces them in their place")
+        << Text("Sim") << QStringList{"Miradouros: Alto@-7.000,40.000", newPraias, "Museus: Sala@-9.000,38.000"};
     QTest::newRow(Text("Não appends").toUtf8())
         << Text("Não")
         << QStringList{"Miradouros: Alto@-7.000,40.000", oldPraias, "Museus: Sala@-9.000,38.000", newPraias};
@@ -201,8 +219,7 @@ void RepeatedCategoriesTest::throughTheRealDialogs()
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 
     QCOMPARE(answerer.Pending(), 0);
-    QCOMPARE(question, Text("A categoria \"Praias\" já existe na base de dados. "
-                            "Substituir os seus pontos pelos do ficheiro \"Praias.csv\"?"));
+    QCOMPARE(question, Question("Praias", 2, 2, "Praias.csv"));
     QVERIFY(result.startsWith(Text(Expected::SuccessMessage)));
     QCOMPARE(DatabaseGroups(), groups);
 }

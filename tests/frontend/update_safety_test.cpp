@@ -2,8 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QProcess>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 
 #include "database_groups.h"
@@ -63,6 +67,53 @@ const QByteArray StaleKml =
 
 std::unique_ptr<FileSizeLimit> limit;
 
+// igo.kml as the user left it after editing a decode: a group added by hand.
+QByteArray EditedKml()
+{
+    return QByteArray(baseDecoded).replace("</Folder>\r\n</kml>", "  <Folder>\r\n    <name>A mão</name>\r\n"
+                                                                   "  </Folder>\r\n</Folder>\r\n</kml>");
+}
+
+// Another database of the same size, given the time of the one in the
+// folder: what a copy from the device that keeps the time looks like.
+QByteArray otherDatabase;
+void PutOtherDatabase()
+{
+    const QDateTime modified = QFileInfo("igo.db").lastModified();
+    WriteFileBytes("igo.db", otherDatabase);
+    QFile database("igo.db");
+    QVERIFY(database.open(QIODevice::ReadWrite));
+    QVERIFY(database.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
+QStringList KmlCopies()
+{
+    return QDir().entryList({"igo-*.kml"}, QDir::Files, QDir::Name);
+}
+
+// After a run that stored its points: the user's KML files each under a copy
+// name, no KML file of the run's.
+void CheckKeptAside(QList<QByteArray> contents)
+{
+    QList<QByteArray> copied;
+    for (const QString& copy : KmlCopies())
+        copied.append(ReadFileBytes(copy));
+    std::sort(copied.begin(), copied.end());
+    std::sort(contents.begin(), contents.end());
+    QCOMPARE(copied, contents);
+    const QRegularExpression copyName("^igo-\\d{8}-\\d{6}(-\\d+)?\\.kml$");
+    for (const QString& entry : DirectoryEntries())
+        QVERIFY2(entry.endsWith(".csv") || entry == "igo.db" || copyName.match(entry).hasMatch(), qPrintable(entry));
+}
+
+// After a run that stored nothing: the user's igo.kml back, no copy left.
+void CheckPutBack(const QByteArray& content)
+{
+    QCOMPARE(ReadFileBytes("igo.kml"), content);
+    QVERIFY(KmlCopies().isEmpty());
+    QVERIFY(!FileExists("lixo.kml"));
+}
+
 struct Case {
     explicit Case(const char* caseName) : name(caseName) {}
 
@@ -71,7 +122,13 @@ struct Case {
     std::function<void()> prepare;                  // more files before start-up
     std::function<void(const QString&)> onMessage;  // while each message is shown
     std::function<void()> beforeConvert;            // between the entry and CONVERTER
-    QByteArray csv = PraiasCsv;                     // Praias.csv
+    QString category = "Praias";                    // typed; its file below
+    QString csvName;                                // on disk; empty: category + ".csv"
+    QByteArray csv = PraiasCsv;                     // the category's file
+    QList<bool> answers;                            // to the questions, in order
+    QStringList questions;                          // that must be asked, when given
+    bool leave = false;                             // S A I R instead of CONVERTER
+    bool databaseReplaced = false;                  // by the test, after CONVERTER
     // A message that must be shown; %1 stands for any reason the system gives.
     QString message;
     // Encoded with success, and then the database's groups; otherwise the
@@ -98,10 +155,7 @@ QList<Case> Cases()
                 limit.reset();
         };
         c.message = Text("Não foi possível preparar a actualização (lixo.kml: %1). O programa vai encerrar.");
-        c.check = [] {
-            QCOMPARE(ReadFileBytes("igo.kml"), baseDecoded);
-            QVERIFY(!FileExists("lixo.kml"));
-        };
+        c.check = [] { QCOMPARE(DirectoryEntries(), (QStringList{"Praias.csv", "igo.db"})); };
         cases.append(c);
     }
     {
@@ -110,7 +164,7 @@ QList<Case> Cases()
         c.prepare = [] { QDir().mkdir("lixo.kml"); };
         c.message = Text("Não foi possível preparar a actualização (lixo.kml: %1). O programa vai encerrar.");
         c.check = [] {
-            QCOMPARE(ReadFileBytes("igo.kml"), baseDecoded);
+            QCOMPARE(DirectoryEntries(), (QStringList{"Praias.csv", "igo.db", "lixo.kml"}));
             QVERIFY(QFileInfo("lixo.kml").isDir());
         };
         cases.append(c);
@@ -125,7 +179,7 @@ QList<Case> Cases()
         };
         c.message = Text("Não foi possível preparar a actualização (lixo.kml: %1). O programa vai encerrar.");
         c.check = [] {
-            QCOMPARE(ReadFileBytes("igo.kml"), baseDecoded);
+            QCOMPARE(DirectoryEntries(), (QStringList{"Praias.csv", "igo.db", "lixo.kml"}));
             QCOMPARE(ReadFileBytes("lixo.kml"), QByteArray("stale"));
         };
         cases.append(c);
@@ -153,51 +207,83 @@ QList<Case> Cases()
         for (int i = 0; i < 2000; ++i)
             many += "-8.611, 41.146, \"Ponto " + QByteArray::number(i) + "\"\r\n";
         c.csv = many;
-        static QByteArray cut;
-        c.beforeConvert = [] {
-            cut = ReadFileBytes("igo.kml");
-            limit = std::make_unique<FileSizeLimit>(cut.size() + 4000);
-        };
+        c.beforeConvert = [] { limit = std::make_unique<FileSizeLimit>(ReadFileBytes("igo.kml").size() + 4000); };
         c.message = kmlWriteFailed;
-        // The cut file is left as the cut made it, ready for another try.
-        c.check = [] { QCOMPARE(ReadFileBytes("igo.kml"), cut); };
+        // No cut file is left for a later run to take for the database.
+        c.check = [] { QCOMPARE(DirectoryEntries(), (QStringList{"Praias.csv", "igo.db"})); };
         cases.append(c);
     }
-    // A.2: Farovi writes the KML file that the converter reads.
+    // A.2: the user's KML files are set aside before anything writes one, and
+    // are either put back or, once the points are stored, kept aside.
     {
-        Case c("both spellings, new database: the converter's igo.kml written");
+        Case c("both spellings, new database: both kept aside");
         c.prepare = [] {
             WriteFileBytes("igo.kml", StaleKml);
-            WriteFileBytes("iGO.kml", StaleKml);
+            WriteFileBytes("iGO.kml", StaleKml + "<!-- -->");
         };
         c.encoded = true;
         c.groups = {PraiasGroup};
-        c.check = [] { QCOMPARE(ReadFileBytes("iGO.kml"), StaleKml); };
+        c.check = [] { CheckKeptAside({StaleKml + "<!-- -->", StaleKml}); };
         cases.append(c);
     }
     {
-        Case c("both spellings, update: the decoded file is the one appended to");
+        Case c("both spellings, update: both kept aside");
         c.update = true;
-        // The converter decodes into igo.kml; the other spelling stays stale.
         c.prepare = [] {
             WriteFileBytes("igo.kml", StaleKml);
-            WriteFileBytes("iGO.kml", StaleKml);
+            WriteFileBytes("iGO.kml", StaleKml + "<!-- -->");
         };
         c.encoded = true;
         c.groups = baseGroups + QStringList{PraiasGroup};
-        c.check = [] { QCOMPARE(ReadFileBytes("iGO.kml"), StaleKml); };
+        c.check = [] { CheckKeptAside({StaleKml + "<!-- -->", StaleKml}); };
         cases.append(c);
     }
     {
-        Case c("only another spelling: IGO.KML written, no second file");
+        Case c("only another spelling: kept aside, the KML written is removed");
         c.prepare = [] { WriteFileBytes("IGO.KML", StaleKml); };
         c.encoded = true;
         c.groups = {PraiasGroup};
-        c.check = [] {
-            QVERIFY(!FileExists("iGO.kml"));
-            QVERIFY(!FileExists("igo.kml"));
-            QVERIFY(ReadFileBytes("IGO.KML").contains("<name>Praias</name>"));
-        };
+        c.check = [] { CheckKeptAside({StaleKml}); };
+        cases.append(c);
+    }
+    {
+        Case c("a hand-edited igo.kml, update: kept aside and named");
+        c.update = true;
+        c.prepare = [] { WriteFileBytes("igo.kml", EditedKml()); };
+        c.encoded = true;
+        c.groups = baseGroups + QStringList{PraiasGroup};
+        c.check = [] { CheckKeptAside({EditedKml()}); };
+        cases.append(c);
+    }
+    {
+        Case c("a hand-edited igo.kml, new database: not truncated");
+        c.prepare = [] { WriteFileBytes("igo.kml", EditedKml()); };
+        c.encoded = true;
+        c.groups = {PraiasGroup};
+        c.check = [] { CheckKeptAside({EditedKml()}); };
+        cases.append(c);
+    }
+    {
+        Case c("a hand-edited igo.kml, the write fails: put back");
+        c.update = true;
+        c.prepare = [] { WriteFileBytes("igo.kml", EditedKml()); };
+        QByteArray many;
+        for (int i = 0; i < 2000; ++i)
+            many += "-8.611, 41.146, \"Ponto " + QByteArray::number(i) + "\"\r\n";
+        c.csv = many;
+        c.beforeConvert = [] { limit = std::make_unique<FileSizeLimit>(ReadFileBytes("igo.kml").size() + 4000); };
+        c.message = kmlWriteFailed;
+        c.check = [] { CheckPutBack(EditedKml()); };
+        cases.append(c);
+    }
+    {
+        Case c("a hand-edited igo.kml, S A I R after the entry: asked, then put back");
+        c.update = true;
+        c.prepare = [] { WriteFileBytes("igo.kml", EditedKml()); };
+        c.leave = true;
+        c.answers = {true};
+        c.questions = {Text("Sair sem gravar?")};
+        c.check = [] { CheckPutBack(EditedKml()); };
         cases.append(c);
     }
     // A.3: the mode and the cut file still hold at CONVERTER.
@@ -218,7 +304,107 @@ QList<Case> Cases()
         c.update = true;
         c.beforeConvert = [] { QVERIFY(RunTool("d")); };
         c.message = folderChanged;
-        c.check = [] { QCOMPARE(ReadFileBytes("igo.kml"), baseDecoded); };
+        c.check = [] { QCOMPARE(DirectoryEntries(), (QStringList{"Praias.csv", "igo.db"})); };
+        cases.append(c);
+    }
+    // The database is checked by its content, at CONVERTER and again just
+    // before the converter starts.
+    {
+        Case c("iGO.db replaced by a copy of the same size and time");
+        c.update = true;
+        c.beforeConvert = [] { PutOtherDatabase(); };
+        c.message = folderChanged;
+        c.check = [] {
+            QCOMPARE(ReadFileBytes("igo.db"), otherDatabase);
+            QCOMPARE(DirectoryEntries(), (QStringList{"Praias.csv", "igo.db"}));
+        };
+        cases.append(c);
+    }
+    {
+        Case c("iGO.db replaced while the KML file's message is shown");
+        c.update = true;
+        c.onMessage = [](const QString& text) {
+            if (text == Text(Expected::KmlWrittenMessage))
+                PutOtherDatabase();
+        };
+        c.message = folderChanged;
+        c.databaseReplaced = true;
+        c.check = [] {
+            QCOMPARE(ReadFileBytes("igo.db"), otherDatabase);
+            QCOMPARE(DirectoryEntries(), (QStringList{"Praias.csv", "igo.db"}));
+        };
+        cases.append(c);
+    }
+    {
+        Case c("a journal beside iGO.db since the start");
+        c.update = true;
+        c.beforeConvert = [] { WriteFileBytes("igo.db-journal", ""); };
+        c.message = folderChanged;
+        c.check = [] { QCOMPARE(DirectoryEntries(), (QStringList{"Praias.csv", "igo.db", "igo.db-journal"})); };
+        cases.append(c);
+    }
+    // Replacements only with points in hand, in the group's place.
+    {
+        Case c("the CSV file moved away before CONVERTER");
+        c.update = true;
+        c.category = "Grupo 3";
+        c.beforeConvert = [] { QVERIFY(QFile::rename("Grupo 3.csv", "longe.csv")); };
+        c.message = Text("Não foi possível ler o ficheiro \"Grupo 3.csv\" (%1). Nada foi alterado.");
+        c.check = [] { QCOMPARE(DirectoryEntries(), (QStringList{"igo.db", "longe.csv"})); };
+        cases.append(c);
+    }
+    {
+        Case c("the CSV file a folder at CONVERTER");
+        c.update = true;
+        c.category = "Grupo 3";
+        c.beforeConvert = [] {
+            QVERIFY(QFile::remove("Grupo 3.csv"));
+            QVERIFY(QDir().mkdir("Grupo 3.csv"));
+        };
+        c.message = Text("Não foi possível ler o ficheiro \"Grupo 3.csv\" (não é um ficheiro). Nada foi alterado.");
+        cases.append(c);
+    }
+    {
+        Case c("Sim: the group gets the new points in its place");
+        c.update = true;
+        c.category = "Grupo 3";
+        c.answers = {true};
+        c.questions = {Text("A categoria \"Grupo 3\" já existe na base de dados com 5 pontos. Substituir pelos 2 "
+                            "pontos do ficheiro \"Grupo 3.csv\"?")};
+        c.encoded = true;
+        c.groups = baseGroups;
+        c.groups[2] = Text("Grupo 3: Ponto A@-8.611,41.146; Nazaré@-9.071,39.602");
+        cases.append(c);
+    }
+    {
+        Case c("other letter case, Sim: the database's spelling stays");
+        c.update = true;
+        c.category = "GRUPO 3";
+        c.answers = {true};
+        c.questions = {Text("A categoria \"Grupo 3\" já existe na base de dados com 5 pontos. Substituir pelos 2 "
+                            "pontos do ficheiro \"GRUPO 3.csv\"?")};
+        c.encoded = true;
+        c.groups = baseGroups;
+        c.groups[2] = Text("Grupo 3: Ponto A@-8.611,41.146; Nazaré@-9.071,39.602");
+        cases.append(c);
+    }
+    {
+        Case c("other letter case, Não: a group of the typed name");
+        c.update = true;
+        c.category = "grupo 3";
+        c.answers = {false};
+        c.questions = {Text("A categoria \"Grupo 3\" já existe na base de dados com 5 pontos. Substituir pelos 2 "
+                            "pontos do ficheiro \"grupo 3.csv\"?")};
+        c.encoded = true;
+        c.groups = baseGroups + QStringList{Text("grupo 3: Ponto A@-8.611,41.146; Nazaré@-9.071,39.602")};
+        cases.append(c);
+    }
+    {
+        Case c("a decomposed file name found for the composed name typed");
+        c.category = Text("Nazar\xc3\xa9");
+        c.csvName = Text("Nazare\xcc\x81.csv");
+        c.encoded = true;
+        c.groups = {Text("Nazar\xc3\xa9: Ponto A@-8.611,41.146; Nazaré@-9.071,39.602")};
         cases.append(c);
     }
     {
@@ -311,6 +497,10 @@ protected:
 private slots:
     void noPointIsLostOrMisplaced_data();
     void noPointIsLostOrMisplaced();
+    void aDatabaseHeldByAnotherProgramIsOfferedAgain_data();
+    void aDatabaseHeldByAnotherProgramIsOfferedAgain();
+    void leavingAsksOnceCategoriesAreEntered();
+    void aCategoryWithoutPointsReplacesNoGroup();
 };
 
 void UpdateSafetyTest::PrepareTestCase()
@@ -323,6 +513,12 @@ void UpdateSafetyTest::PrepareTestCase()
     baseDecoded = ReadFileBytes("igo.kml");
     baseGroups = DatabaseGroups();
     QCOMPARE(baseGroups.size(), 30);
+    WriteFileBytes("igo.kml", BaseKml().replace("Ponto 1.1<", "Ponto 1.X<"));
+    QFile::remove("igo.db");
+    QVERIFY(RunTool("e"));
+    otherDatabase = ReadFileBytes("igo.db");
+    QCOMPARE(otherDatabase.size(), baseDatabase.size());
+    QVERIFY(otherDatabase != baseDatabase);
 }
 
 void UpdateSafetyTest::noPointIsLostOrMisplaced_data()
@@ -347,7 +543,9 @@ void UpdateSafetyTest::noPointIsLostOrMisplaced()
 #endif
     if (c.update)
         WriteFileBytes("igo.db", baseDatabase);
-    WriteFileBytes("Praias.csv", c.csv);
+    WriteFileBytes(c.csvName.isEmpty() ? c.category + ".csv" : c.csvName, c.csv);
+    for (const bool answer : c.answers)
+        dialogs->AnswerYesNo(answer);
     if (c.prepare)
         c.prepare();
     QByteArray databaseBefore = ReadFileBytes("igo.db");
@@ -357,15 +555,18 @@ void UpdateSafetyTest::noPointIsLostOrMisplaced()
     limit.reset();
     if (form->isVisible()) {
         dialogs->Type("1");
-        dialogs->Type("Praias");
+        dialogs->Type(c.category);
         QTest::mouseClick(form->Button3, Qt::LeftButton);
         if (c.beforeConvert)
             c.beforeConvert();
         databaseBefore = ReadFileBytes("igo.db");
-        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        QTest::mouseClick(c.leave ? form->Button2 : form->Button1, Qt::LeftButton);
         limit.reset();
     }
     QVERIFY(!form->isVisible());
+    if (!c.questions.isEmpty())
+        QCOMPARE(dialogs->Questions(), c.questions);
+    QCOMPARE(dialogs->unansweredQuestions, 0);
 
     const QStringList messages = dialogs->Messages();
     if (!c.message.isEmpty())
@@ -374,10 +575,136 @@ void UpdateSafetyTest::noPointIsLostOrMisplaced()
     QCOMPARE(succeeded, c.encoded);
     if (c.encoded)
         QCOMPARE(DatabaseGroups(), c.groups);
-    else
+    else if (!c.databaseReplaced)
         QCOMPARE(ReadFileBytes("igo.db"), databaseBefore);
+    // The success message names each copy kept aside.
+    if (succeeded) {
+        for (const QString& copy : KmlCopies())
+            QVERIFY2(messages.last().contains(QString("ficou guardado como \"%1\".").arg(copy)),
+                     qPrintable(messages.last()));
+    }
     if (c.check)
         c.check();
+}
+
+namespace {
+
+// Another program's connection to igo.db that holds a write lock until it
+// is released.
+class DatabaseHolder {
+public:
+    bool Hold()
+    {
+        holder.start("sqlite3", {"igo.db"});
+        if (!holder.waitForStarted(20000))
+            return false;
+        holder.write("BEGIN IMMEDIATE;\n.print held\n");
+        return QTest::qWaitFor(
+            [this] {
+                output += holder.readAllStandardOutput();
+                return output.contains("held");
+            },
+            20000);
+    }
+    void Release()
+    {
+        if (holder.state() == QProcess::NotRunning)
+            return;
+        holder.write("ROLLBACK;\n.quit\n");
+        holder.closeWriteChannel();
+        holder.waitForFinished(20000);
+    }
+    ~DatabaseHolder() { Release(); }
+
+private:
+    QProcess holder;
+    QByteArray output;
+};
+
+}  // namespace
+
+// The converter finds the database locked by another program: the user is
+// told so in words of their own, may close it and try again, or cancel.
+void UpdateSafetyTest::aDatabaseHeldByAnotherProgramIsOfferedAgain_data()
+{
+    QTest::addColumn<bool>("retry");
+    QTest::newRow("Tentar de novo, after the other program ended") << true;
+    QTest::newRow("Cancelar") << false;
+}
+
+void UpdateSafetyTest::aDatabaseHeldByAnotherProgramIsOfferedAgain()
+{
+    QFETCH(bool, retry);
+    WriteFileBytes("igo.db", baseDatabase);
+    WriteFileBytes("Praias.csv", PraiasCsv);
+    WriteFileBytes("igo.kml", StaleKml);
+    DatabaseHolder holder;
+    const QString busy =
+        Text("A base de dados \"iGO.db\" está a ser usada por outro programa. Feche-o e tente de novo.");
+    dialogs->onQuestion = [&](const QString& text) {
+        if (text == busy)
+            holder.Release();
+    };
+    dialogs->AnswerYesNo(retry);
+    QVERIFY(ShowAndActivate(*form));
+    QVERIFY(holder.Hold());
+    EnterAndConvert(*form, *dialogs, {"Praias"});
+    QVERIFY(!form->isVisible());
+
+    QCOMPARE(dialogs->Questions(), QStringList{busy});
+    const QString last = dialogs->Messages().last();
+    if (retry) {
+        QVERIFY2(last.startsWith(Text(Expected::SuccessMessage)), qPrintable(last));
+        QCOMPARE(DatabaseGroups(), baseGroups + QStringList{PraiasGroup});
+        CheckKeptAside({StaleKml});
+    } else {
+        QCOMPARE(last, Text(Expected::CancelledMessage));
+        QCOMPARE(ReadFileBytes("igo.db"), baseDatabase);
+        CheckPutBack(StaleKml);
+    }
+}
+
+// ✕ and S A I R ask once categories are entered; "Não" keeps the window and
+// the entry, and the conversion still works afterwards.
+void UpdateSafetyTest::leavingAsksOnceCategoriesAreEntered()
+{
+    WriteFileBytes("igo.db", baseDatabase);
+    WriteFileBytes("Praias.csv", PraiasCsv);
+    dialogs->AnswerYesNo(false);
+    dialogs->AnswerYesNo(false);
+    QVERIFY(ShowAndActivate(*form));
+    dialogs->Type("1");
+    dialogs->Type("Praias");
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QVERIFY(form->isVisible());
+    form->close();  // what the window's close button does
+    QVERIFY(form->isVisible());
+    QCOMPARE(dialogs->Questions(), (QStringList{Text("Sair sem gravar?"), Text("Sair sem gravar?")}));
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QVERIFY(!form->isVisible());
+    QVERIFY(dialogs->Messages().last().startsWith(Text(Expected::SuccessMessage)));
+    QCOMPARE(dialogs->Questions().size(), 2);
+    QCOMPARE(DatabaseGroups(), baseGroups + QStringList{PraiasGroup});
+    QCOMPARE(DirectoryEntries(), (QStringList{"Praias.csv", "igo.db"}));
+}
+
+// A file without a single point, named as a group of the database: the group
+// keeps its points, whether the file is refused or gives an empty category.
+void UpdateSafetyTest::aCategoryWithoutPointsReplacesNoGroup()
+{
+    WriteFileBytes("igo.db", baseDatabase);
+    WriteFileBytes("Grupo 3.csv", "Longitude,Latitude,Nome\r\n");
+    dialogs->AnswerYesNo(true);
+    QVERIFY(ShowAndActivate(*form));
+    EnterAndConvert(*form, *dialogs, {"Grupo 3"});
+    QVERIFY(!form->isVisible());
+    QVERIFY(dialogs->Questions().isEmpty());
+    if (dialogs->Messages().last().startsWith(Text(Expected::SuccessMessage)))
+        QCOMPARE(DatabaseGroups(), baseGroups);
+    else
+        QCOMPARE(ReadFileBytes("igo.db"), baseDatabase);
+    QCOMPARE(DirectoryEntries(), (QStringList{"Grupo 3.csv", "igo.db"}));
 }
 
 QTEST_MAIN(UpdateSafetyTest)

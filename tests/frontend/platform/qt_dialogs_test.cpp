@@ -36,6 +36,8 @@ private slots:
     void anEndlessLineDoesNotStallTheDialog();
     void waitingForAnEndedRunShowsNothing();
     void dialogsShowTheNormalPointerWhileBusy();
+    void retryQuestionHasItsTwoButtons_data();
+    void retryQuestionHasItsTwoButtons();
 };
 
 void QtDialogsTest::initTestCase()
@@ -374,6 +376,46 @@ void QtDialogsTest::dialogsShowTheNormalPointerWhileBusy()
     QCOMPARE(shape(), -1);
     busy.End();
     QCOMPARE(shape(), -1);
+}
+
+
+void QtDialogsTest::retryQuestionHasItsTwoButtons_data()
+{
+    QTest::addColumn<QString>("press");  // a button's text, or "Esc"
+    QTest::addColumn<bool>("retry");
+    QTest::newRow("Tentar de novo") << QString::fromUtf8("Tentar de novo") << true;
+    QTest::newRow("Cancelar") << QString::fromUtf8("Cancelar") << false;
+    QTest::newRow("Esc is Cancelar") << QString("Esc") << false;
+    QTest::newRow("Enter is Cancelar, the default") << QString("Enter") << false;
+}
+
+void QtDialogsTest::retryQuestionHasItsTwoButtons()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, retry);
+    ModalAnswerer answerer;
+    QStringList buttons;
+    answerer.Then([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->windowTitle(), QString("Farovi"));
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(box->text(), QString::fromUtf8("Em uso <b>"));
+        for (QAbstractButton* button : box->buttons())
+            buttons.append(button->text());
+        if (press == "Esc" || press == "Enter") {
+            QTest::keyClick(box, press == "Esc" ? Qt::Key_Escape : Qt::Key_Return);
+            return;
+        }
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == press)
+                button->click();
+        }
+    });
+    QtDialogs dialogs;
+    QCOMPARE(dialogs.AskRetry(QString::fromUtf8("Em uso <b>")), retry);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{QString::fromUtf8("Cancelar"), QString::fromUtf8("Tentar de novo")}));
 }
 
 QTEST_MAIN(QtDialogsTest)

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QFileInfo>
+
 #include "file_size_limit.h"
 #include "platform/text_file.h"
 #include "work_dir.h"
@@ -20,6 +22,7 @@ private slots:
     void writesEveryLineWithCrLf();
     void writesLinesAcrossBlockBoundaries();
     void aFailedBlockWriteShowsInFailed();
+    void aFullDiskIsSaidInTheUsersWords();
     void createEmptiesAnExistingFile();
     void appendGoesOnAtTheEnd();
     void appendToAMissingFileWritesNothing();
@@ -210,6 +213,24 @@ void TextFileTest::aFailedBlockWriteShowsInFailed()
     QVERIFY(file.Failed());
     // The system's cause, for the message that the user sees.
     QVERIFY(!file.FailureReason().isEmpty());
+#endif
+}
+
+// /dev/full answers every write as a full disk does.
+void TextFileTest::aFullDiskIsSaidInTheUsersWords()
+{
+#ifdef _WIN32
+    QSKIP("needs /dev/full");
+#else
+    if (!QFileInfo::exists("/dev/full"))
+        QSKIP("this system has no /dev/full");
+    TextFile file;
+    QVERIFY(file.Create("/dev/full"));
+    for (int i = 0; i < 5000; ++i)
+        file.WriteLine("a line of the file");
+    file.Close();
+    QVERIFY(file.Failed());
+    QCOMPARE(file.FailureReason(), QString::fromUtf8("o disco está cheio"));
 #endif
 }
 

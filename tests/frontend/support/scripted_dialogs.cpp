@@ -79,6 +79,8 @@ QStringList ScriptedDialogs::Questions() const
 bool ScriptedDialogs::AskYesNo(const QString& text)
 {
     shown.append({Kind::Question, QString(), text});
+    if (onQuestion)
+        onQuestion(text);
     if (yesNoAnswers.isEmpty()) {
         ++unansweredQuestions;
         return false;
@@ -99,4 +101,9 @@ bool ScriptedDialogs::AskContinue(const QString& text)
 QStringList ScriptedDialogs::GoOnOrStopTexts() const
 {
     return TextsOf(shown, Kind::GoOnOrStop);
+}
+
+bool ScriptedDialogs::AskRetry(const QString& text)
+{
+    return AskYesNo(text);
 }

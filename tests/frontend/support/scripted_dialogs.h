@@ -36,6 +36,9 @@ public:
     void WaitForTool(ToolRun& run, const QString& label, bool showOutput) override;
     bool AskYesNo(const QString& text) override;
     bool AskContinue(const QString& text) override;
+    // Recorded as a question; answered from the AnswerYesNo answers, "Sim"
+    // standing for "Tentar de novo".
+    bool AskRetry(const QString& text) override;
 
     QList<Shown> shown;
     // Texts of the messages, in order.
@@ -55,6 +58,9 @@ public:
     bool cancelTools = false;
     // Called with the text of each message while it is shown.
     std::function<void(const QString&)> onMessage;
+    // Called with the text of each question (AskYesNo, AskRetry) before it
+    // is answered.
+    std::function<void(const QString&)> onQuestion;
     int answersLeft() const { return int(answers.size()); }
 
 private:

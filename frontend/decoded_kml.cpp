@@ -1,0 +1,81 @@
+#include "decoded_kml.h"
+
+#include <QFile>
+
+#include "kml_text.h"
+#include "platform/text_file.h"
+
+namespace {
+
+const char GroupStart[] = "  <Folder>";
+const char GroupEnd[] = "  </Folder>";
+const char GroupNameStart[] = "    <name>";
+const char PlacemarkStart[] = "    <Placemark>";
+const char PlacemarkEnd[] = "    </Placemark>";
+const char PointNameStart[] = "      <name>";
+const char CoordinatesStart[] = "        <coordinates>";
+const char CoordinatesEnd[] = "</coordinates>";
+
+}  // namespace
+
+QString DecodedName(const QByteArray& line)
+{
+    const qsizetype start = line.indexOf("<name>") + 6;
+    const qsizetype end = line.lastIndexOf("</name>");
+    if (start < 6 || end < start)
+        return QString();
+    // Character references first: the decoder writes "&" itself only as
+    // "&amp;", so what a reference gives is never read as an entity again.
+    QString name = QString::fromUtf8(DecodeCharacterReferences(line.mid(start, end - start)));
+    name.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&apos;"), QLatin1String("'"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return name;
+}
+
+bool DecodedKml::Read(const QByteArray& fileName)
+{
+    groups.clear();
+    failure.clear();
+    TextFile file;
+    if (!file.OpenForReading(fileName)) {
+        failure = file.FailureReason();
+        return false;
+    }
+    bool afterGroupStart = false;
+    bool inGroup = false;
+    bool inPlacemark = false;
+    while (!file.AtEnd()) {
+        const QByteArray line = file.ReadLine();
+        if (afterGroupStart && line.startsWith(GroupNameStart)) {
+            groups.append({DecodedName(line), {}});
+            inGroup = true;
+        } else if (line == GroupEnd) {
+            inGroup = false;
+            inPlacemark = false;
+        } else if (inGroup && line == PlacemarkStart) {
+            groups.last().points.append(DecodedPoint());
+            inPlacemark = true;
+        } else if (inPlacemark && line == PlacemarkEnd) {
+            inPlacemark = false;
+        } else if (inPlacemark && line.startsWith(PointNameStart)) {
+            groups.last().points.last().name = DecodedName(line);
+        } else if (inPlacemark && line.startsWith(CoordinatesStart) && line.endsWith(CoordinatesEnd)) {
+            const qsizetype start = qsizetype(sizeof CoordinatesStart - 1);
+            const QList<QByteArray> numbers =
+                line.mid(start, line.size() - start - qsizetype(sizeof CoordinatesEnd - 1)).split(',');
+            DecodedPoint& point = groups.last().points.last();
+            point.longitudeText = numbers.value(0);
+            point.latitudeText = numbers.value(1);
+        }
+        afterGroupStart = line == GroupStart;
+    }
+    file.Close();
+    if (file.Failed()) {
+        failure = file.FailureReason();
+        return false;
+    }
+    return true;
+}
