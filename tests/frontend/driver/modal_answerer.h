@@ -41,5 +41,8 @@ private:
 ModalAnswerer::Handler PressOk(QString* text = nullptr);
 // An input box: types answer and presses Enter.
 ModalAnswerer::Handler TypeAndEnter(const QString& answer);
+// The review of the points: records its heading into *heading (when given)
+// and presses "Gravar" (store) or "Voltar".
+ModalAnswerer::Handler PressReviewButton(bool store, QString* heading = nullptr);
 
 #endif

@@ -85,3 +85,10 @@ bool ScriptedDialogs::AskYesNo(const QString& text)
     }
     return yesNoAnswers.takeFirst();
 }
+
+bool ScriptedDialogs::ReviewPoints(const ReviewData& data)
+{
+    shown.append({Kind::Review, QString(), QString()});
+    reviews.append(data);
+    return reviewAnswers.isEmpty() || reviewAnswers.takeFirst();
+}
