@@ -15,10 +15,10 @@ constexpr double KmPerDegree = 111.195;
 constexpr double MinimumSpan = 0.01;
 constexpr double MarginFraction = 0.06;
 constexpr int MarginPixels = 28;
-constexpr int DotRadius = 3;
+constexpr int DotRadius = 4;
 constexpr int ThinCell = 3;
-constexpr int FlagRadius = 7;
-constexpr int SelectionRadius = 10;
+constexpr int FlagRadius = 8;
+constexpr int SelectionRadius = 11;
 constexpr int ClickReach = 10;
 
 const QColor Background(0xf6, 0xf8, 0xfa);
@@ -264,18 +264,15 @@ void PointMap::paintEvent(QPaintEvent*)
     const Projection projection = ProjectionFor(area);
     DrawGrid(painter, projection);
 
-    // Dots without antialiasing: the centre pixel of a point is exactly its
-    // colour, which the user compares and the tests look at.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    const QList<GeoPosition>& others = *database;
-    DrawDots(painter, others.size(), size(),
-             [&](qsizetype i) { return projection.Map(others[i].longitude, others[i].latitude); },
-             DatabaseColour());
     const QList<CsvPoint>& own = *points;
-    DrawDots(painter, own.size(), size(),
-             [&](qsizetype i) { return projection.Map(own[i].longitude, own[i].latitude); }, colour);
-
+    // The marks go under the dots, so that no mark hides a neighbour.
     painter.setRenderHint(QPainter::Antialiasing, true);
+    if (selected >= 0) {
+        const QPointF p = projection.Map(own[selected].longitude, own[selected].latitude);
+        painter.setPen(QPen(Qt::black, 2.5));
+        painter.setBrush(QColor(0xff, 0xe0, 0x40));
+        painter.drawEllipse(p, SelectionRadius, SelectionRadius);
+    }
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(FlagColour(), 2));
     // Rings of flagged points, at most one per ring-sized cell.
@@ -293,16 +290,20 @@ void PointMap::paintEvent(QPaintEvent*)
         ringed[cell] = true;
         painter.drawEllipse(p, FlagRadius, FlagRadius);
     }
-    if (selected >= 0) {
-        const QPointF p = projection.Map(own[selected].longitude, own[selected].latitude);
-        painter.setPen(QPen(Qt::white, 5));
-        painter.drawEllipse(p, SelectionRadius, SelectionRadius);
-        painter.setPen(QPen(Qt::black, 2.5));
-        painter.drawEllipse(p, SelectionRadius, SelectionRadius);
-    }
+
+    // Dots without antialiasing: the centre pixel of a point is exactly its
+    // colour, which the user compares and the tests look at.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QList<GeoPosition>& others = *database;
+    DrawDots(painter, others.size(), size(),
+             [&](qsizetype i) { return projection.Map(others[i].longitude, others[i].latitude); },
+             DatabaseColour());
+    DrawDots(painter, own.size(), size(),
+             [&](qsizetype i) { return projection.Map(own[i].longitude, own[i].latitude); }, colour);
     painter.setRenderHint(QPainter::Antialiasing, false);
     DrawScaleBar(painter, projection);
     painter.setPen(QColor(0xa0, 0xa8, 0xb0));
+    painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
