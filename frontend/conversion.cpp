@@ -8,6 +8,7 @@
 #include "csv_reader.h"
 #include "form1.h"
 #include "kml_count.h"
+#include "kml_groups.h"
 #include "kml_text.h"
 #include "platform/busy_cursor.h"
 #include "platform/file_names.h"
@@ -15,6 +16,7 @@
 #include "platform/quiet_files.h"
 #include "platform/tool_run.h"
 #include "platform/user_dialogs.h"
+#include "review_data.h"
 #include "texts.h"
 
 namespace {
@@ -171,6 +173,9 @@ void TForm1::Button1Click()
     }
 
     ReadCategoryFiles();
+    // The database's groups as decoded, before any is replaced: what the
+    // review counts from and draws in grey.
+    const QList<KmlGroup> groups = UpdateMode != 0 ? ReadKmlGroups(KmlFileName) : QList<KmlGroup>();
     QString reason;
     if (!ReplaceRepeatedCategories(&reason)) {
         dialogs.ShowMessage(QString::fromUtf8(KmlWriteFailedMessage).arg(reason));
@@ -184,7 +189,17 @@ void TForm1::Button1Click()
         return;
     }
     ShowSkippedRecords();
-    dialogs.ShowMessage(QString::fromUtf8(KmlWrittenMessage));
+    QList<ReviewCategory> categories;
+    for (qint32 i = 0; i < CategoryCount; ++i) {
+        categories.append({QString::fromLocal8Bit(CategoryNames[i]),
+                           QString::fromLocal8Bit(CategoryNames[i] + ".csv"), CategoryFiles[i]});
+    }
+    if (!dialogs.ReviewPoints(MakeReviewData(categories, groups, ReplacedGroups))) {
+        UndoKmlWrite();
+        dialogs.ShowMessage(QString::fromUtf8(CancelledMessage));
+        close();
+        return;
+    }
     RunEncoder();
     close();
 }

@@ -73,6 +73,9 @@ public:
     QByteArray LatitudeText;
     QByteArray PointName;
     QList<CategoryPoints> CategoryFiles;
+    // The groups that ReplaceRepeatedCategories removed ("Sim"), their names
+    // escaped as the KML holds them.
+    QList<QByteArray> ReplacedGroups;
     TextFile OldKmlFile;
     TextFile ScratchFile;
     TextFile KmlFile;
@@ -104,7 +107,7 @@ private:
     bool FolderUnchanged() const;
     // In update mode, asks for each category named as a group of the cut
     // file whether its points replace the group's; the groups so chosen are
-    // removed from the cut file. False, with *reason, when rewriting it
+    // removed from the cut file and named in ReplacedGroups. False, with *reason, when rewriting it
     // failed; the file then stays as the cut left it.
     bool ReplaceRepeatedCategories(QString* reason);
     bool RemoveGroups(const QList<QByteArray>& names, QString* reason);

@@ -32,6 +32,7 @@ bool GroupNameOf(const QByteArray& line, QByteArray* name)
 
 bool TForm1::ReplaceRepeatedCategories(QString* reason)
 {
+    ReplacedGroups.clear();
     if (UpdateMode == 0)
         return true;
     QList<QByteArray> groups;
@@ -59,6 +60,7 @@ bool TForm1::ReplaceRepeatedCategories(QString* reason)
         if (dialogs.AskYesNo(question))
             replaced.append(escaped);
     }
+    ReplacedGroups = replaced;
     return replaced.isEmpty() || RemoveGroups(replaced, reason);
 }
 

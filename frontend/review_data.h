@@ -45,4 +45,14 @@ struct ReviewData {
     QList<ReplacedGroup> replaced;
 };
 
+struct KmlGroup;
+
+// The review of an update: the categories over the groups of the cut file
+// (groups, before any is replaced), of which those with a name in
+// replacedNames (escaped, as the file holds it) are replaced. The encoder
+// makes a group of every folder that holds placemarks, so a category
+// without points adds no group.
+ReviewData MakeReviewData(const QList<ReviewCategory>& categories, const QList<KmlGroup>& groups,
+                          const QList<QByteArray>& replacedNames);
+
 #endif

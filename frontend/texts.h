@@ -41,8 +41,6 @@ inline constexpr char InvalidIntegerMessage[] = "'%1' is not a valid integer val
 // Conversion. %1: the number of lines; %2 and %3: file name and line number.
 inline constexpr char SkippedLinesMessage[] = "Foram ignoradas %1 linhas sem o formato esperado:";
 inline constexpr char SkippedLineEntry[] = "%1, linha %2";
-inline constexpr char KmlWrittenMessage[] =
-    "Gerado o ficheiro \".kml\". Pressione OK para converter.";
 inline constexpr char SuccessMessage[] = "TERMINOU COM ÊXITO. PRESSIONE OK PARA TERMINAR.";
 inline constexpr char ConversionFailedMessage[] =
     "A conversão falhou. A base de dados \"iGO.db\" não foi alterada.";
@@ -84,8 +82,8 @@ inline constexpr char GroupCount[] = "%1 grupos";
 inline constexpr char OnePoint[] = "1 ponto";
 inline constexpr char PointCount[] = "%1 pontos";
 
-// The review of the points before they are stored. The heading takes the
-// place of KmlWrittenMessage.
+// The review of the points before they are stored, shown once the KML file
+// is written, before the converter runs.
 inline constexpr char ReviewHeading[] = "Gerado o ficheiro \".kml\". Pressione Gravar para converter.";
 inline constexpr char ReviewStoreButton[] = "Gravar";
 inline constexpr char ReviewBackButton[] = "Voltar";

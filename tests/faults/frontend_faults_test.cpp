@@ -146,7 +146,8 @@ void FrontendFaultsTest::aHangingEncoderIsNeverReportedAsSuccess()
     EnterAndConvert(*form, *dialogs, {"Praias"});
 
     QVERIFY(!messagesWhileHanging.isEmpty());
-    QCOMPARE(messagesWhileHanging.last(), Text(Expected::KmlWrittenMessage));
+    QCOMPARE(messagesWhileHanging.last(), Text(Expected::NamingRuleMessage));
+    QCOMPARE(Patient().reviews.size(), 1);
     const QStringList messages = dialogs->Messages();
     QVERIFY(!messages.last().startsWith(Text(Expected::SuccessMessage)));
     QCOMPARE(messages.last(), Text(Expected::ConversionFailedMessage) + "\nencoding Praias...");

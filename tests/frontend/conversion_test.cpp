@@ -103,9 +103,10 @@ void ConversionTest::newDatabaseFileIsTheHeaderThenTheCategories()
     WriteScript(work->File("fake"), FakeTool);
     WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n");
     bool encoderRanBeforeOk = false;
-    dialogs->onMessage = [&](const QString& text) {
-        if (text == QString::fromUtf8(Expected::KmlWrittenMessage))
-            encoderRanBeforeOk = FileExists("commands.txt");
+    bool kmlWrittenBeforeReview = false;
+    dialogs->onReview = [&](const ReviewData&) {
+        encoderRanBeforeOk = FileExists("commands.txt");
+        kmlWrittenBeforeReview = FileExists("iGO.kml");
     };
     form->SetToolProgram(work->File("fake"));
     QVERIFY(ShowAndActivate(*form));
@@ -118,8 +119,9 @@ void ConversionTest::newDatabaseFileIsTheHeaderThenTheCategories()
     QCOMPARE(ReadFileBytes("encoded.kml"), expected);
     QCOMPARE(ReadFileBytes("commands.txt"), QByteArray("e\n"));
     QVERIFY(!encoderRanBeforeOk);
-    QCOMPARE(MessagesAfterEntry(*dialogs), (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage),
-                                                       Expected::SuccessWithContent(1, 1)}));
+    QVERIFY(kmlWrittenBeforeReview);
+    QCOMPARE(dialogs->reviews.size(), 1);
+    QCOMPARE(MessagesAfterEntry(*dialogs), (QStringList{Expected::SuccessWithContent(1, 1)}));
     const int waits = int(std::count_if(dialogs->shown.begin(), dialogs->shown.end(),
                                         [](const auto& shown) { return shown.kind == Kind::Wait; }));
     QCOMPARE(waits, 1);
@@ -193,7 +195,7 @@ void ConversionTest::csvLinesBecomePlacemarksInFileOrder()
     EnterAndConvert(*form, *dialogs, {category});
 
     QCOMPARE(ReadFileBytes("iGO.kml"), Header + folder + End);
-    QCOMPARE(MessagesAfterEntry(*dialogs).first(), QString::fromUtf8(Expected::KmlWrittenMessage));
+    QCOMPARE(dialogs->reviews.size(), 1);
 }
 
 void ConversionTest::foldersFollowTheEntryOrderEvenWhenEmpty()
@@ -241,8 +243,8 @@ void ConversionTest::linesOutsideTheLayoutAreSkippedAndReported()
     for (int line = 1; line <= 8; ++line)
         report.append(QString::fromUtf8("Miradouros São.csv, linha %1").arg(line));
     QCOMPARE(MessagesAfterEntry(*dialogs),
-             (QStringList{report.join('\n'), QString::fromUtf8(Expected::KmlWrittenMessage),
-                          Expected::SuccessWithContent(1, 2)}));
+             (QStringList{report.join('\n'), Expected::SuccessWithContent(1, 2)}));
+    QCOMPARE(dialogs->reviews.size(), 1);
     const QByteArray expected = Header + FolderStart("Praias") + Placemark("A", "-8.6,41.1") +
                                 Placemark("B", "-8.6,41.1") + FolderEnd +
                                 FolderStart("Miradouros S\xc3\xa3o") + FolderEnd + End;
@@ -305,7 +307,8 @@ void ConversionTest::aFailedEncodingIsNeverReportedAsSuccess()
     QVERIFY(ShowAndActivate(*form));
     EnterAndConvert(*form, *dialogs, {"Praias"});
     QCOMPARE(MessagesAfterEntry(*dialogs),
-             (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage), failure}));
+             (QStringList{failure}));
+    QCOMPARE(dialogs->reviews.size(), 1);
     QVERIFY(!form->isVisible());
 }
 
@@ -415,8 +418,8 @@ void ConversionTest::cancellingTheEncoderSaysWhatHappened()
     QVERIFY(ShowAndActivate(*form));
     EnterAndConvert(*form, *dialogs, {"Praias"});
     QCOMPARE(MessagesAfterEntry(*dialogs),
-             (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage),
-                          cancelled ? QString::fromUtf8(Expected::CancelledMessage) : Expected::SuccessWithContent(1, 1)}));
+             (QStringList{cancelled ? QString::fromUtf8(Expected::CancelledMessage) : Expected::SuccessWithContent(1, 1)}));
+    QCOMPARE(dialogs->reviews.size(), 1);
     QVERIFY(!form->isVisible());
 }
 

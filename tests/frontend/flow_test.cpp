@@ -159,8 +159,8 @@ void FlowTest::newDatabaseThenUpdateKeepsEveryGroup()
 
     RunFarovi(*form, *dialogs, {"Praias", "Miradouros"});
     QCOMPARE(dialogs->Messages(), (QStringList{Text(Expected::NamingRuleMessage),
-                                            Text(Expected::KmlWrittenMessage),
                                             Expected::SuccessWithContent(2, 5)}));
+    QCOMPARE(dialogs->reviews.size(), 1);
     QVERIFY(FileExists("igo.db"));
     bool decoded = false;
     COMPARE_GROUPS(ReadBackDatabase(&decoded), (QList<Group>{{"Praias", Praias}, {"Miradouros", Miradouros}}));
@@ -171,8 +171,8 @@ void FlowTest::newDatabaseThenUpdateKeepsEveryGroup()
     QCOMPARE(dialogs->Messages(), (QStringList{Text(Expected::UpdatingMessage),
                                              Text(Expected::UpdateModeMessage),
                                              Text(Expected::NamingRuleMessage),
-                                             Text(Expected::KmlWrittenMessage),
                                              Expected::SuccessWithContent(3, 6)}));
+    QCOMPARE(dialogs->reviews.size(), 1);
     COMPARE_GROUPS(ReadBackDatabase(&decoded),
                    (QList<Group>{{"Praias", Praias}, {"Miradouros", Miradouros}, {"Museus", Museus}}));
     QVERIFY(decoded);
@@ -266,7 +266,7 @@ void FlowTest::aWholeRunThroughTheRealDialogs()
     QTest::mouseClick(form->Button3, Qt::LeftButton);
     QCOMPARE(answerer.Pending(), 0);
     QVERIFY(form->isVisible());
-    answerer.Then(PressOk(&written));
+    answerer.Then(PressReviewButton(true, &written));
     answerer.Then(PressOk(&result));
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     QCOMPARE(answerer.Pending(), 0);
@@ -274,7 +274,7 @@ void FlowTest::aWholeRunThroughTheRealDialogs()
     QCOMPARE(answerer.titles, (QStringList{"Categorias de POIs", "Farovi", "Entrada de Categorias:",
                                            "Farovi", "Farovi"}));
     QCOMPARE(rule, Text(Expected::NamingRuleMessage));
-    QCOMPARE(written, Text(Expected::KmlWrittenMessage));
+    QCOMPARE(written, Text(Expected::ReviewHeading));
     QCOMPARE(result, Expected::SuccessWithContent(1, 2));
     QVERIFY(!form->isVisible());
     bool decoded = false;

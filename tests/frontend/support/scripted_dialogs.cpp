@@ -90,5 +90,7 @@ bool ScriptedDialogs::ReviewPoints(const ReviewData& data)
 {
     shown.append({Kind::Review, QString(), QString()});
     reviews.append(data);
+    if (onReview)
+        onReview(data);
     return reviewAnswers.isEmpty() || reviewAnswers.takeFirst();
 }

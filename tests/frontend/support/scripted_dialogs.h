@@ -55,6 +55,8 @@ public:
     bool cancelTools = false;
     // Called with the text of each message while it is shown.
     std::function<void(const QString&)> onMessage;
+    // Called with each review while it is shown, before it is answered.
+    std::function<void(const ReviewData&)> onReview;
     int answersLeft() const { return int(answers.size()); }
 
 private:
