@@ -209,7 +209,11 @@ void PointMap::DrawGrid(QPainter& painter, const Projection& projection) const
     const double east = projection.LongitudeAt(width());
     const double north = projection.LatitudeAt(0);
     const double south = projection.LatitudeAt(height());
-    const double step = std::min(30.0, RoundUp(std::max(east - west, north - south) / 7));
+    // Four or more lines across the shorter side, at most about twenty
+    // across the longer one.
+    const double shorter = std::min(east - west, north - south);
+    const double longer = std::max(east - west, north - south);
+    const double step = std::min(30.0, RoundUp(std::max(shorter / 4, longer / 20)));
     const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
 
     painter.setFont(font());

@@ -23,7 +23,7 @@ namespace {
 
 // The window's first size; smaller on a smaller screen (1280x800 and, at a
 // scale of 2, its double).
-const QSize PreferredSize(1120, 720);
+const QSize PreferredSize(1200, 740);
 // Lists below the table take a few lines, not the room of the points.
 constexpr int ListLines = 4;
 
@@ -150,7 +150,7 @@ QWidget* ReviewDialog::NewPage(const ReviewCategory& category, int index,
     page.table->verticalHeader()->setDefaultSectionSize(page.table->fontMetrics().height() + 6);
     const QFontMetrics metrics = page.table->fontMetrics();
     const int digits = metrics.horizontalAdvance(QStringLiteral("-000.000000")) + 16;
-    page.table->setColumnWidth(ReviewTableModel::NameColumn, metrics.horizontalAdvance(QLatin1Char('M')) * 16);
+    page.table->setColumnWidth(ReviewTableModel::NameColumn, metrics.horizontalAdvance(QLatin1Char('M')) * 14);
     page.table->setColumnWidth(ReviewTableModel::LatitudeColumn, digits);
     page.table->setColumnWidth(ReviewTableModel::LongitudeColumn, digits);
     page.table->setColumnWidth(ReviewTableModel::LineColumn, metrics.horizontalAdvance(QStringLiteral("0000000")) + 16);
@@ -160,6 +160,12 @@ QWidget* ReviewDialog::NewPage(const ReviewCategory& category, int index,
     page.map->SetPoints(points, page.check, database, PointMap::CategoryColour(index));
     splitter->addWidget(page.table);
     splitter->addWidget(page.map);
+    // The table as wide as its columns with room for a reason; the picture
+    // takes the rest, and both grow alike.
+    int tableWidth = metrics.horizontalAdvance(QLatin1Char('M')) * 14 + 40;
+    for (int column = 0; column < ReviewTableModel::FlagColumn; ++column)
+        tableWidth += page.table->columnWidth(column);
+    splitter->setSizes({tableWidth, PointMap().sizeHint().width()});
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);

@@ -268,7 +268,7 @@ void FrontendFaultsTest::cancellingTheEncodeKeepsTheOldTables()
     answerer.Then(TypeAndEnter("1"));
     answerer.Then(PressOk());
     answerer.Then(TypeAndEnter("Pontos"));
-    answerer.Then(PressOk());  // the KML file is written
+    answerer.Then(PressReviewButton(true));  // the review, once the KML file is written
     answerer.Then(PressOk(&result));
     QTest::mouseClick(form->Button3, Qt::LeftButton);
     QTest::mouseClick(form->Button1, Qt::LeftButton);

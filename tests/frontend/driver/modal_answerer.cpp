@@ -74,8 +74,12 @@ ModalAnswerer::Handler TypeAndEnter(const QString& answer)
 ModalAnswerer::Handler PressReviewButton(bool store, QString* heading)
 {
     return [store, heading](QWidget* dialog) {
-        if (dialog->objectName() != QLatin1String("reviewDialog"))
+        // Another dialog in its place fails the test instead of waiting forever.
+        if (dialog->objectName() != QLatin1String("reviewDialog")) {
+            QTest::qFail("the dialog is not the review", __FILE__, __LINE__);
+            dialog->close();
             return;
+        }
         if (heading != nullptr) {
             if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("reviewHeading")))
                 *heading = label->text();
