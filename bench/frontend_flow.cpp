@@ -1,7 +1,7 @@
 // Farovi's whole conversion, timed: the main window on the offscreen platform
 // with the real dialogs, answered as a user would (count 10, the ten names,
-// OK to every message, "Gravar" in the review), first in new-database mode and then in update mode
-// over the database the first run made.
+// OK to every message, "Gravar" in the review), first in new-database mode
+// and then in update mode over the database the first run made.
 //
 // Usage: lumtra_bench_frontend LUMTRA DATA WORK [keep]
 // Copies DATA/Categoria01.csv to Categoria10.csv into WORK (emptied first),
