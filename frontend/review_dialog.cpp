@@ -165,7 +165,7 @@ QWidget* ReviewDialog::NewPage(const ReviewCategory& category, int index,
     int tableWidth = metrics.horizontalAdvance(QLatin1Char('M')) * 14 + 40;
     for (int column = 0; column < ReviewTableModel::FlagColumn; ++column)
         tableWidth += page.table->columnWidth(column);
-    splitter->setSizes({tableWidth, PointMap().sizeHint().width()});
+    splitter->setSizes({tableWidth, page.map->sizeHint().width()});
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
