@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "texts.h"
+
 namespace {
 
 constexpr double DegreesToRadians = 3.14159265358979323846 / 180;
@@ -91,6 +93,7 @@ QString DegreesText(double value, int decimals)
 PointMap::PointMap(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pointMap"));
+    setAccessibleName(QString::fromUtf8(ReviewMapLabel));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
 }
@@ -199,8 +202,43 @@ PointMap::Projection PointMap::ProjectionFor(const QRectF& area) const
 
 QPointF PointMap::PositionOf(double longitude, double latitude) const
 {
-    const QRectF area = QRectF(rect()).adjusted(MarginPixels, MarginPixels, -MarginPixels, -MarginPixels);
-    return ProjectionFor(area).Map(longitude, latitude);
+    return CurrentProjection().Map(longitude, latitude);
+}
+
+PointMap::Projection PointMap::CurrentProjection() const
+{
+    return ProjectionFor(QRectF(rect()).adjusted(MarginPixels, MarginPixels, -MarginPixels, -MarginPixels));
+}
+
+double PointMap::GridStepFor(const Projection& projection) const
+{
+    const double across = projection.LongitudeAt(width()) - projection.LongitudeAt(0);
+    const double down = projection.LatitudeAt(0) - projection.LatitudeAt(height());
+    // Four or more lines across the shorter side, at most about twenty
+    // across the longer one.
+    return std::min(30.0, RoundUp(std::max(std::min(across, down) / 4, std::max(across, down) / 20)));
+}
+
+double PointMap::GridStep() const
+{
+    return GridStepFor(CurrentProjection());
+}
+
+// A round length of about a quarter of the picture's width.
+PointMap::ScaleBar PointMap::ScaleBarFor(const Projection& projection) const
+{
+    ScaleBar bar;
+    const double kmPerPixel = KmPerDegree / projection.scale;
+    bar.km = RoundDown(kmPerPixel * width() / 4);
+    bar.pixels = bar.km / kmPerPixel;
+    bar.text = bar.km >= 1 ? QString::fromUtf8(ScaleBarKm).arg(QString::number(bar.km, 'f', 0))
+                           : QString::fromUtf8(ScaleBarMetres).arg(QString::number(bar.km * 1000, 'f', 0));
+    return bar;
+}
+
+PointMap::ScaleBar PointMap::CurrentScaleBar() const
+{
+    return ScaleBarFor(CurrentProjection());
 }
 
 void PointMap::DrawGrid(QPainter& painter, const Projection& projection) const
@@ -209,11 +247,7 @@ void PointMap::DrawGrid(QPainter& painter, const Projection& projection) const
     const double east = projection.LongitudeAt(width());
     const double north = projection.LatitudeAt(0);
     const double south = projection.LatitudeAt(height());
-    // Four or more lines across the shorter side, at most about twenty
-    // across the longer one.
-    const double shorter = std::min(east - west, north - south);
-    const double longer = std::max(east - west, north - south);
-    const double step = std::min(30.0, RoundUp(std::max(shorter / 4, longer / 20)));
+    const double step = GridStepFor(projection);
     const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
 
     painter.setFont(font());
@@ -238,11 +272,9 @@ void PointMap::DrawGrid(QPainter& painter, const Projection& projection) const
 
 void PointMap::DrawScaleBar(QPainter& painter, const Projection& projection) const
 {
-    const double kmPerPixel = KmPerDegree / projection.scale;
-    const double km = RoundDown(kmPerPixel * width() / 4);
-    const double length = km / kmPerPixel;
-    const QString text = km >= 1 ? QStringLiteral("%1 km").arg(QString::number(km, 'f', 0))
-                                 : QStringLiteral("%1 m").arg(QString::number(km * 1000, 'f', 0));
+    const ScaleBar bar = ScaleBarFor(projection);
+    const double length = bar.pixels;
+    const QString& text = bar.text;
     const QFontMetrics metrics(font());
     const double right = width() - 12;
     const double y = height() - metrics.height() - 6;
@@ -264,8 +296,7 @@ void PointMap::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Background);
     if (points == nullptr)
         return;
-    const QRectF area = QRectF(rect()).adjusted(MarginPixels, MarginPixels, -MarginPixels, -MarginPixels);
-    const Projection projection = ProjectionFor(area);
+    const Projection projection = CurrentProjection();
     DrawGrid(painter, projection);
 
     const QList<CsvPoint>& own = *points;
@@ -317,8 +348,7 @@ void PointMap::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    const QRectF area = QRectF(rect()).adjusted(MarginPixels, MarginPixels, -MarginPixels, -MarginPixels);
-    const Projection projection = ProjectionFor(area);
+    const Projection projection = CurrentProjection();
     const QPointF at = event->position();
     int nearest = -1;
     double nearestSquared = double(ClickReach) * ClickReach;

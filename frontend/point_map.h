@@ -37,6 +37,15 @@ public:
     // Where a position is drawn, in the widget's coordinates.
     QPointF PositionOf(double longitude, double latitude) const;
     QColor Colour() const { return colour; }
+    // The degrees between two lines of the grid, as drawn at the present size.
+    double GridStep() const;
+    // The scale bar as drawn at the present size: its length and its label.
+    struct ScaleBar {
+        double km = 0;
+        double pixels = 0;
+        QString text;
+    };
+    ScaleBar CurrentScaleBar() const;
     // The category colour of the category at that index of the review.
     static QColor CategoryColour(int index);
     static QColor DatabaseColour();
@@ -67,6 +76,9 @@ private:
     };
 
     Projection ProjectionFor(const QRectF& area) const;
+    Projection CurrentProjection() const;
+    double GridStepFor(const Projection& projection) const;
+    ScaleBar ScaleBarFor(const Projection& projection) const;
     void DrawGrid(class QPainter& painter, const Projection& projection) const;
     void DrawScaleBar(QPainter& painter, const Projection& projection) const;
 

@@ -107,7 +107,10 @@ inline constexpr char ReviewUpdateTitle[] = "O que a actualização faz";
 inline constexpr char ReviewBeforeAfter[] = "Antes: %1 e %2. Depois: %3 e %4.";
 // %1: the group's name; %2: its points, as OnePoint or PointCount.
 inline constexpr char ReviewReplacedLine[] = "O grupo \"%1\" é substituído; saem %2:";
+// The picture's name for screen readers; its scale bar (%1: the length).
 inline constexpr char ReviewMapLabel[] = "Mapa dos pontos";
+inline constexpr char ScaleBarKm[] = "%1 km";
+inline constexpr char ScaleBarMetres[] = "%1 m";
 // The reasons of a flag. %1 in FlagFarText: the outlier distance in km; in
 // FlagTwinText: the line of the first occurrence.
 inline constexpr char FlagAtZeroText[] = "Na posição 0,0";

@@ -92,6 +92,8 @@ private slots:
     void flaggedPointsSayWhyInTheTable();
     void thePictureShowsTheCategoryInColourAndTheDatabaseInGrey();
     void flaggedPointsAreRingedInThePicture();
+    void theGridAndScaleBarMeasureThePicture_data();
+    void theGridAndScaleBarMeasureThePicture();
     void aSelectedRowMarksItsPointAndAClickedPointSelectsItsRow();
     void theUpdateSaysWhatItDoes_data();
     void theUpdateSaysWhatItDoes();
@@ -200,6 +202,41 @@ void ReviewDialogTest::flaggedPointsAreRingedInThePicture()
     const QPointF plain = map->PositionOf(-9.154, 38.7376);
     const QColor noRing = PixelAt(image, plain + QPointF(0, -8));
     QVERIFY2(!(noRing.red() > 150 && noRing.green() < 120), qPrintable(noRing.name()));
+}
+
+void ReviewDialogTest::theGridAndScaleBarMeasureThePicture_data()
+{
+    QTest::addColumn<double>("spread");
+    QTest::newRow("a town, 1 km") << 0.01;
+    QTest::newRow("a region, 100 km") << 1.0;
+    QTest::newRow("a country, 600 km") << 6.0;
+    QTest::newRow("half the world") << 90.0;
+}
+
+// The scale bar's km are those of the projection (a degree of latitude is
+// 111 km), its length is round and about a quarter of the picture, and the
+// grid has a few lines across the points.
+void ReviewDialogTest::theGridAndScaleBarMeasureThePicture()
+{
+    QFETCH(double, spread);
+    ReviewData data;
+    ReviewCategory category{QStringLiteral("Pontos"), QStringLiteral("Pontos.csv"), {}};
+    category.read.points = {Point(-8, 39, "A", 1), Point(-8 + spread, 39 - spread / 2, "B", 2)};
+    data.categories = {category};
+    ReviewDialog dialog(data);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const PointMap* map = dialog.MapOf(0);
+    const double pixelsPerDegree = map->PositionOf(-8, 38).y() - map->PositionOf(-8, 39).y();
+    const PointMap::ScaleBar bar = map->CurrentScaleBar();
+    QVERIFY(qAbs(bar.pixels / bar.km - pixelsPerDegree / 111.195) < 1e-6 * pixelsPerDegree);
+    QVERIFY2(bar.pixels > map->width() / 10.0 && bar.pixels <= map->width() / 4.0 + 1, qPrintable(bar.text));
+    const double mantissa = bar.km / std::pow(10.0, std::floor(std::log10(bar.km)));
+    QVERIFY2(qAbs(mantissa - 1) < 1e-9 || qAbs(mantissa - 2) < 1e-9 || qAbs(mantissa - 5) < 1e-9,
+             qPrintable(bar.text));
+    QVERIFY(bar.text.endsWith(bar.km >= 1 ? QStringLiteral(" km") : QStringLiteral(" m")));
+    const double lines = spread / map->GridStep();
+    QVERIFY2(lines >= 1 && lines <= 20, qPrintable(QString::number(map->GridStep())));
 }
 
 void ReviewDialogTest::aSelectedRowMarksItsPointAndAClickedPointSelectsItsRow()
