@@ -27,9 +27,12 @@ const QColor Background(0xf6, 0xf8, 0xfa);
 const QColor GridColour(0xd4, 0xdb, 0xe2);
 const QColor LabelColour(0x50, 0x58, 0x60);
 
-// 1, 2 or 5 times a power of ten: the smallest such value not below value.
+// 1, 2 or 5 times a power of ten: the smallest such value not below value
+// (1 for no positive value).
 double RoundUp(double value)
 {
+    if (!(value > 0))
+        return 1;
     const double power = std::pow(10.0, std::floor(std::log10(value)));
     for (const double step : {1.0, 2.0, 5.0, 10.0}) {
         if (step * power >= value * 0.999)
@@ -38,9 +41,12 @@ double RoundUp(double value)
     return 10 * power;
 }
 
-// 1, 2 or 5 times a power of ten: the largest such value not above value.
+// 1, 2 or 5 times a power of ten: the largest such value not above value
+// (1 for no positive value).
 double RoundDown(double value)
 {
+    if (!(value > 0))
+        return 1;
     const double power = std::pow(10.0, std::floor(std::log10(value)));
     for (const double step : {5.0, 2.0, 1.0}) {
         if (step * power <= value * 1.001)
@@ -243,10 +249,12 @@ PointMap::ScaleBar PointMap::CurrentScaleBar() const
 
 void PointMap::DrawGrid(QPainter& painter, const Projection& projection) const
 {
-    const double west = projection.LongitudeAt(0);
-    const double east = projection.LongitudeAt(width());
-    const double north = projection.LatitudeAt(0);
-    const double south = projection.LatitudeAt(height());
+    // No lines beyond the world: on a picture squeezed small the projection
+    // shows thousands of degrees.
+    const double west = std::max(-180.0, projection.LongitudeAt(0));
+    const double east = std::min(180.0, projection.LongitudeAt(width()));
+    const double north = std::min(90.0, projection.LatitudeAt(0));
+    const double south = std::max(-90.0, projection.LatitudeAt(height()));
     const double step = GridStepFor(projection);
     const int decimals = std::max(0, int(-std::floor(std::log10(step) + 1e-9)));
 

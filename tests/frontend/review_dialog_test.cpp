@@ -95,6 +95,7 @@ private slots:
     void theGridAndScaleBarMeasureThePicture_data();
     void theGridAndScaleBarMeasureThePicture();
     void aSelectedRowMarksItsPointAndAClickedPointSelectsItsRow();
+    void aPictureSqueezedSmallOrEmptyStillPaints();
     void theUpdateSaysWhatItDoes_data();
     void theUpdateSaysWhatItDoes();
     void enterStoresAndEscGoesBack_data();
@@ -265,6 +266,31 @@ void ReviewDialogTest::aSelectedRowMarksItsPointAndAClickedPointSelectsItsRow()
     // A click far from every point changes nothing.
     QTest::mouseClick(map, Qt::LeftButton, Qt::NoModifier, map->PositionOf(-6.0, 36.5).toPoint());
     QCOMPARE(table->currentIndex().row(), 1);
+}
+
+// Smaller than its margins the projection spans thousands of degrees: the
+// grid stays within the world and the paint ends at once.
+void ReviewDialogTest::aPictureSqueezedSmallOrEmptyStillPaints()
+{
+    const ReviewData data = Sample();
+    const PointCheck check = CheckPoints(data.categories[0].read.points);
+    const QList<CsvPoint> none;
+    const PointCheck noCheck = CheckPoints(none);
+    for (const bool empty : {false, true}) {
+        for (const QSize size : {QSize(8, 8), QSize(1, 300), QSize(60, 60)}) {
+            PointMap map;
+            if (empty)
+                map.SetPoints(none, noCheck, {}, PointMap::CategoryColour(0));
+            else
+                map.SetPoints(data.categories[0].read.points, check, data.databasePoints, PointMap::CategoryColour(0));
+            map.resize(size);
+            QElapsedTimer clock;
+            clock.start();
+            QVERIFY(!map.grab().isNull());
+            QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY(map.GridStep() > 0);
+        }
+    }
 }
 
 void ReviewDialogTest::theUpdateSaysWhatItDoes_data()
