@@ -18,10 +18,11 @@
 #include "platform/user_dialogs.h"
 #include "review_data.h"
 #include "texts.h"
+#include "tool_warnings.h"
 
 namespace {
 
-constexpr int ListedSkippedLines = 10;
+constexpr int ListedSkippedRecords = 10;
 // Enough to hold "</kml>" after any white space that an editor adds.
 constexpr qint64 KmlTailBytes = 64;
 
@@ -122,33 +123,41 @@ bool TForm1::WriteCategories(QString* reason)
     return true;
 }
 
-void TForm1::ReadCategoryFiles()
+bool TForm1::ReadCategoryFiles()
 {
     BusyCursor reading;
     CategoryFiles.clear();
     for (qint32 i = 0; i < CategoryCount; ++i) {
         CsvFileName = CategoryNames[i] + ".csv";
         CategoryFiles.append(ReadCategoryFile(CsvFileName, QString::fromLocal8Bit(CategoryNames[i])));
+        if (CategoryFiles.last().Refused()) {
+            reading.End();
+            dialogs.ShowMessage(CategoryFiles.last().refusal);
+            return false;
+        }
     }
+    return true;
 }
 
-void TForm1::ShowSkippedRecords()
+bool TForm1::ShowSkippedRecords()
 {
     int skippedCount = 0;
-    QStringList skippedEntries;
+    QStringList lines;
     for (qint32 i = 0; i < CategoryFiles.size(); ++i) {
         const QString fileName = QString::fromLocal8Bit(CategoryNames[i] + ".csv");
         for (const CsvSkippedRecord& skipped : CategoryFiles[i].skipped) {
-            ++skippedCount;
-            if (skippedEntries.size() < ListedSkippedLines)
-                skippedEntries.append(QString::fromUtf8(SkippedLineEntry).arg(fileName).arg(skipped.line));
+            // One arg call: a file name may hold "%2".
+            if (++skippedCount <= ListedSkippedRecords)
+                lines.append(QString::fromUtf8(SkippedRecordEntry)
+                                 .arg(fileName, QString::number(skipped.line), skipped.reason));
         }
     }
-    if (skippedCount > 0) {
-        QStringList lines{QString::fromUtf8(SkippedLinesMessage).arg(skippedCount)};
-        lines += skippedEntries;
-        dialogs.ShowMessage(lines.join(QLatin1Char('\n')));
-    }
+    if (skippedCount == 0)
+        return true;
+    lines.prepend(CountText(skippedCount, OneSkippedRecordMessage, SkippedRecordsMessage));
+    if (skippedCount > ListedSkippedRecords)
+        lines.append(QString::fromUtf8(MoreSkippedRecords).arg(skippedCount - ListedSkippedRecords));
+    return dialogs.AskContinue(lines.join(QLatin1Char('\n')));
 }
 
 // The cut file gets back its length, so that it ends with the last group as
@@ -172,7 +181,10 @@ void TForm1::Button1Click()
         return;
     }
 
-    ReadCategoryFiles();
+    if (!ReadCategoryFiles() || !ShowSkippedRecords()) {
+        close();
+        return;
+    }
     // The database's groups as decoded, before any is replaced: what the
     // review counts from and draws in grey.
     const QList<KmlGroup> groups = UpdateMode != 0 ? ReadKmlGroups(KmlFileName) : QList<KmlGroup>();
@@ -188,7 +200,6 @@ void TForm1::Button1Click()
         close();
         return;
     }
-    ShowSkippedRecords();
     QList<ReviewCategory> categories;
     for (qint32 i = 0; i < CategoryCount; ++i) {
         categories.append({QString::fromLocal8Bit(CategoryNames[i]),
@@ -213,11 +224,16 @@ void TForm1::RunEncoder()
     const std::unique_ptr<QThread> counting(QThread::create([&count, name = KmlFileName] { count.CountFile(name); }));
     counting->start();
     QStringList skippedIn;
+    int namesCut = 0;
+    int descriptionsCut = 0;
     ToolRun encoder(toolProgram, QStringLiteral("e"));
-    connect(&encoder, &ToolRun::lineRead, this, [&skippedIn](const QString& line) {
+    connect(&encoder, &ToolRun::lineRead, this, [&](const QString& line) {
         QString folder;
         if (SkippedPlacemarkFolder(line, &folder))
             skippedIn.append(folder);
+        const CutText cut = CutTextOf(line);
+        namesCut += cut == CutText::Name;
+        descriptionsCut += cut == CutText::Description;
     });
     const bool started = encoder.Start();
     if (started)
@@ -230,7 +246,12 @@ void TForm1::RunEncoder()
     if (encoder.Succeeded()) {
         for (const QString& folder : skippedIn)
             count.TakeOffSkipped(folder);
-        dialogs.ShowMessage(QString::fromUtf8(SuccessMessage) + QLatin1Char('\n') + DatabaseContent(count));
+        QStringList lines{QString::fromUtf8(SuccessMessage), DatabaseContent(count)};
+        if (namesCut > 0)
+            lines.append(CountText(namesCut, OneNameCut, NamesCut));
+        if (descriptionsCut > 0)
+            lines.append(CountText(descriptionsCut, OneDescriptionCut, DescriptionsCut));
+        dialogs.ShowMessage(lines.join(QLatin1Char('\n')));
         return;
     }
     if (encoder.WasStopped()) {

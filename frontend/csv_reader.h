@@ -34,7 +34,15 @@ struct CategoryPoints {
 };
 
 // Reads the category file fileName (a name in the local encoding, relative to
-// the working directory) of the category named category.
+// the working directory) of the category named category, whole, in the
+// layouts that spreadsheets and portals save: UTF-8, UTF-16 or Windows-1252;
+// a header line naming the position (and name) columns in one of several
+// languages, or none (longitude, latitude, name, as the old files); TAB,
+// semicolon or comma between fields; quoted fields; decimal commas where the
+// separator allows them. A point is never taken from a record that could be
+// misread: the file is refused when its columns are not known, its numbers
+// are mostly no degrees, no point can be read from it or it cannot be read.
+// Points without a name column are named "<category> <n>".
 CategoryPoints ReadCategoryFile(const QByteArray& fileName, const QString& category);
 
 #endif

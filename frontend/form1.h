@@ -92,10 +92,12 @@ private:
     // "igo.kml", else a new "iGO.kml".
     static QByteArray KmlFileNameForTool();
     // Reads every category's CSV file into CategoryFiles, one entry per
-    // category in the order entered.
-    void ReadCategoryFiles();
-    // Lists the records of the CSV files that gave no point.
-    void ShowSkippedRecords();
+    // category in the order entered. False, its message shown, when a file
+    // is refused: nothing may be written then.
+    bool ReadCategoryFiles();
+    // Lists the records of the CSV files that gave no point; false when the
+    // user chose to stop there.
+    bool ShowSkippedRecords();
     // Writes the categories' points (CategoryFiles) into KmlFile; false, with *reason, when a write
     // failed.
     bool WriteCategories(QString* reason);

@@ -38,9 +38,7 @@ inline constexpr char MissingFilesMessage[] =
 // %1: the text typed as the count.
 inline constexpr char InvalidIntegerMessage[] = "'%1' is not a valid integer value.";
 
-// Conversion. %1: the number of lines; %2 and %3: file name and line number.
-inline constexpr char SkippedLinesMessage[] = "Foram ignoradas %1 linhas sem o formato esperado:";
-inline constexpr char SkippedLineEntry[] = "%1, linha %2";
+// Conversion.
 inline constexpr char SuccessMessage[] = "TERMINOU COM ÊXITO. PRESSIONE OK PARA TERMINAR.";
 inline constexpr char ConversionFailedMessage[] =
     "A conversão falhou. A base de dados \"iGO.db\" não foi alterada.";
@@ -117,5 +115,44 @@ inline constexpr char FlagAtZeroText[] = "Na posição 0,0";
 inline constexpr char FlagFarText[] = "Longe dos outros pontos (a mais de %1 km do ponto mediano)";
 inline constexpr char FlagSwappedText[] = "Latitude e longitude trocadas?";
 inline constexpr char FlagTwinText[] = "Repetido: mesmo nome e posição que a linha %1";
+// The category files. %1: the file's name ("Praias.csv").
+inline constexpr char CsvUnreadableMessage[] =
+    "Não foi possível ler o ficheiro \"%1\" (%2). Nada foi alterado.";  // %2: the system's reason
+// %2: the first record's fields, each in double quotes.
+inline constexpr char CsvUnknownColumnsMessage[] =
+    "O ficheiro \"%1\" tem colunas que o Farovi não reconhece (%2). Nada foi alterado.";
+// %2 and %3: the names of the longitude and latitude columns.
+inline constexpr char CsvNotDegreesMessage[] =
+    "O ficheiro \"%1\" não tem coordenadas em graus (colunas \"%2\" e \"%3\"). Nada foi alterado.";
+// %2: the name of the one column that holds both.
+inline constexpr char CsvNotDegreesInColumnMessage[] =
+    "O ficheiro \"%1\" não tem coordenadas em graus (coluna \"%2\"). Nada foi alterado.";
+// A file without a header line.
+inline constexpr char CsvNotDegreesWithoutHeaderMessage[] =
+    "O ficheiro \"%1\" não tem coordenadas em graus (primeira e segunda colunas). Nada foi alterado.";
+inline constexpr char CsvNoPointMessage[] =
+    "O ficheiro \"%1\" não tem nenhum ponto que se possa ler. Nada foi alterado.";
+// A point of a file without a name column. %1: the category; %2: the record's
+// number in the file, from 1.
+inline constexpr char UnnamedPointName[] = "%1 %2";
+// Why a record gave no point.
+inline constexpr char NoCoordinatesReason[] = "sem coordenadas";
+inline constexpr char NotANumberReason[] = "não é um número";
+inline constexpr char OutOfRangeReason[] = "fora dos limites";
+inline constexpr char UnclosedQuoteReason[] = "aspas por fechar";
+inline constexpr char AmbiguousDecimalCommaReason[] = "vírgula decimal ambígua";
+// The records skipped, before anything is written. %1: their number; in the
+// entries %1, %2 and %3: file name, the line where the record starts, reason;
+// after the first ones listed, %1: the number of the rest.
+inline constexpr char OneSkippedRecordMessage[] = "Foi ignorado 1 registo sem o formato esperado:";
+inline constexpr char SkippedRecordsMessage[] = "Foram ignorados %1 registos sem o formato esperado:";
+inline constexpr char SkippedRecordEntry[] = "%1, linha %2: %3";
+inline constexpr char MoreSkippedRecords[] = "e mais %1";
+inline constexpr char ContinueButtonCaption[] = "Continuar";
+// Under the success message: the texts that the converter cut. %1: how many.
+inline constexpr char OneNameCut[] = "1 nome foi cortado a 254 caracteres";
+inline constexpr char NamesCut[] = "%1 nomes foram cortados a 254 caracteres";
+inline constexpr char OneDescriptionCut[] = "1 descrição foi cortada a 254 caracteres";
+inline constexpr char DescriptionsCut[] = "%1 descrições foram cortadas a 254 caracteres";
 
 #endif

@@ -198,3 +198,21 @@ bool QtDialogs::ReviewPoints(const ReviewData& data)
     ReviewDialog dialog(data, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
 }
+
+bool QtDialogs::AskContinue(const QString& text)
+{
+    const NormalCursor pointer;
+    QMessageBox box(QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("continueBox"));
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setIcon(QMessageBox::Warning);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QPushButton* goOn = box.addButton(QString::fromUtf8(ContinueButtonCaption), QMessageBox::AcceptRole);
+    QPushButton* stop = box.addButton(QString::fromUtf8(CancelButtonCaption), QMessageBox::RejectRole);
+    box.setDefaultButton(goOn);
+    box.setEscapeButton(stop);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == goOn;
+}

@@ -14,6 +14,7 @@ public:
     void WaitForTool(ToolRun& run, const QString& label, bool showOutput) override;
     bool AskYesNo(const QString& text) override;
     bool ReviewPoints(const ReviewData& data) override;
+    bool AskContinue(const QString& text) override;
 };
 
 #endif

@@ -43,6 +43,10 @@ public:
     // for "Gravar" (also Enter), false for "Voltar" (also Esc and closing
     // the window). data must outlive the call.
     virtual bool ReviewPoints(const ReviewData& data) = 0;
+    // The text with the application title as caption and the buttons
+    // "Continuar" (the default button, Enter) and "Cancelar" (also Esc and
+    // closing the dialog); true for "Continuar".
+    virtual bool AskContinue(const QString& text) = 0;
 };
 
 #endif

@@ -85,8 +85,10 @@ private slots:
     void updateModeAppendsAfterTheDatabaseGroups();
     void csvLinesBecomePlacemarksInFileOrder_data();
     void csvLinesBecomePlacemarksInFileOrder();
-    void foldersFollowTheEntryOrderEvenWhenEmpty();
-    void linesOutsideTheLayoutAreSkippedAndReported();
+    void aRefusedFileStopsTheRunBeforeAnythingIsWritten_data();
+    void aRefusedFileStopsTheRunBeforeAnythingIsWritten();
+    void skippedRecordsAreListedBeforeAnythingIsWrittenAndMayStopTheRun_data();
+    void skippedRecordsAreListedBeforeAnythingIsWrittenAndMayStopTheRun();
     void convertDoesNothingWithoutCategories_data();
     void convertDoesNothingWithoutCategories();
     void aFailedEncodingIsNeverReportedAsSuccess_data();
@@ -198,31 +200,70 @@ void ConversionTest::csvLinesBecomePlacemarksInFileOrder()
     QCOMPARE(dialogs->reviews.size(), 1);
 }
 
-void ConversionTest::foldersFollowTheEntryOrderEvenWhenEmpty()
+void ConversionTest::aRefusedFileStopsTheRunBeforeAnythingIsWritten_data()
 {
+    QTest::addColumn<QByteArray>("csv");  // Vazio.csv; none: removed after the entry
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("empty") << QByteArray("")
+                           << QString::fromUtf8("O ficheiro \"Vazio.csv\" não tem nenhum ponto que se possa ler. "
+                                                "Nada foi alterado.");
+    QTest::newRow("unknown columns")
+        << QByteArray("id;codigo;nome\r\n1;2;A\r\n")
+        << QString::fromUtf8("O ficheiro \"Vazio.csv\" tem colunas que o Farovi não reconhece (\"id\", \"codigo\", "
+                             "\"nome\"). Nada foi alterado.");
+    QTest::newRow("not degrees")
+        << QByteArray("nome;x;y\r\nA;-41234,5;165432,1\r\n")
+        << QString::fromUtf8("O ficheiro \"Vazio.csv\" não tem coordenadas em graus (colunas \"x\" e \"y\"). "
+                             "Nada foi alterado.");
+    QTest::newRow("gone since the entry") << QByteArray() << QString();
+}
+
+// The files are read in the order entered; the first refused one stops the
+// run with its message, before a line of KML is written or anything asked.
+void ConversionTest::aRefusedFileStopsTheRunBeforeAnythingIsWritten()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, refusal);
     WriteScript(work->File("fake"), FakeTool);
     WriteFileBytes("Museus.csv", "-9.15, 38.74, \"Gulbenkian\"\r\n");
-    WriteFileBytes("Vazio.csv", "");
-    WriteFileBytes("Sumido.csv", "-1, 1, \"x\"\r\n");
+    WriteFileBytes("Vazio.csv", csv);
+    WriteFileBytes("Sumido.csv", "x\r\n");
     dialogs->Type("3");
     for (const char* name : {"Museus", "Vazio", "Sumido"})
         dialogs->Type(name);
     form->SetToolProgram(work->File("fake"));
     QVERIFY(ShowAndActivate(*form));
     QTest::mouseClick(form->Button3, Qt::LeftButton);
-    // Gone between the check and the conversion: the folder stays empty.
-    QFile::remove("Sumido.csv");
+    if (csv.isNull())
+        QFile::remove("Vazio.csv");
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 
-    const QByteArray expected = Header + FolderStart("Museus") +
-                                Placemark("Gulbenkian", "-9.15,38.74") + FolderEnd +
-                                FolderStart("Vazio") + FolderEnd + FolderStart("Sumido") +
-                                FolderEnd + End;
-    QCOMPARE(ReadFileBytes("iGO.kml"), expected);
+    const QStringList messages = MessagesAfterEntry(*dialogs);
+    QCOMPARE(messages.size(), 1);
+    if (refusal.isEmpty())
+        QVERIFY2(messages.first().startsWith(QString::fromUtf8("Não foi possível ler o ficheiro \"Vazio.csv\" (")),
+                 qPrintable(messages.first()));
+    else
+        QCOMPARE(messages.first(), refusal);
+    QVERIFY(dialogs->GoOnOrStopTexts().isEmpty());
+    QVERIFY(!form->isVisible());
+    QVERIFY(!FileExists("iGO.kml"));
+    QVERIFY(!FileExists("commands.txt"));
 }
 
-void ConversionTest::linesOutsideTheLayoutAreSkippedAndReported()
+void ConversionTest::skippedRecordsAreListedBeforeAnythingIsWrittenAndMayStopTheRun_data()
 {
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("Continuar") << true;
+    QTest::newRow("Cancelar") << false;
+}
+
+// The box names each record by its file and first line, with its reason;
+// the first ten, then how many more. Cancelar ends the program with no file
+// written; Continuar writes the points that were read.
+void ConversionTest::skippedRecordsAreListedBeforeAnythingIsWrittenAndMayStopTheRun()
+{
+    QFETCH(bool, goOn);
     WriteScript(work->File("fake"), FakeTool);
     WriteFileBytes("Praias.csv",
                    "-8.6, 41.1, \"A\"\r\n"
@@ -230,24 +271,37 @@ void ConversionTest::linesOutsideTheLayoutAreSkippedAndReported()
                    "\r\n"
                    "-8.6, 41.1, \"sem aspas final\r\n"
                    "-8.6, 41.1, \"B\"\r\n");
-    QByteArray bad;
+    QByteArray bad = "nome;lat;lon\r\nBom;41,1;-8,6\r\n";
     for (int i = 0; i < 10; ++i)
-        bad += "-8.6, 41.1\r\n";
-    WriteFileBytes(QString::fromUtf8("Miradouros São.csv"), bad + "-8.6, 41.1");
+        bad += i % 5 == 0 ? "Longe;141,1;-8,6\r\n" : "Sem;;-8,6\r\n";
+    WriteFileBytes(QString::fromUtf8("Miradouros São.csv"), bad + "\"Multi\r\nlinha\";x;-8\r\nFim;41;-8");
+    dialogs->AnswerContinue(goOn);
     form->SetToolProgram(work->File("fake"));
     QVERIFY(ShowAndActivate(*form));
     EnterAndConvert(*form, *dialogs, {"Praias", QString::fromUtf8("Miradouros São")});
 
-    QStringList report{"Foram ignoradas 13 linhas sem o formato esperado:", "Praias.csv, linha 2",
-                       "Praias.csv, linha 4"};
-    for (int line = 1; line <= 8; ++line)
-        report.append(QString::fromUtf8("Miradouros São.csv, linha %1").arg(line));
+    QStringList report{"Foram ignorados 13 registos sem o formato esperado:", "Praias.csv, linha 2: sem coordenadas",
+                       "Praias.csv, linha 4: aspas por fechar"};
+    for (int line = 3; line <= 10; ++line)
+        report.append(QString::fromUtf8("Miradouros São.csv, linha %1: %2")
+                          .arg(line)
+                          .arg(line == 3 || line == 8 ? "fora dos limites" : "sem coordenadas"));
+    report.append("e mais 3");
+    QCOMPARE(dialogs->GoOnOrStopTexts(), QStringList{report.join('\n')});
+    QCOMPARE(dialogs->unansweredContinues, 0);
+    QVERIFY(!form->isVisible());
+    if (!goOn) {
+        QCOMPARE(MessagesAfterEntry(*dialogs), QStringList());
+        QVERIFY(!FileExists("iGO.kml"));
+        QVERIFY(!FileExists("commands.txt"));
+        return;
+    }
     QCOMPARE(MessagesAfterEntry(*dialogs),
-             (QStringList{report.join('\n'), Expected::SuccessWithContent(1, 2)}));
+             (QStringList{Expected::SuccessWithContent(2, 4)}));
     QCOMPARE(dialogs->reviews.size(), 1);
     const QByteArray expected = Header + FolderStart("Praias") + Placemark("A", "-8.6,41.1") +
-                                Placemark("B", "-8.6,41.1") + FolderEnd +
-                                FolderStart("Miradouros S\xc3\xa3o") + FolderEnd + End;
+                                Placemark("B", "-8.6,41.1") + FolderEnd + FolderStart("Miradouros S\xc3\xa3o") +
+                                Placemark("Bom", "-8.6,41.1") + Placemark("Fim", "-8,41") + FolderEnd + End;
     QCOMPARE(ReadFileBytes("iGO.kml"), expected);
 }
 
@@ -317,24 +371,41 @@ void ConversionTest::theResultCountsWhatTheToolKept_data()
     QTest::addColumn<QByteArray>("toolOutput");
     QTest::addColumn<int>("groups");
     QTest::addColumn<int>("points");
-    QTest::newRow("nothing skipped") << QByteArray("encoding Praias...\n") << 3 << 4;
+    QTest::addColumn<QStringList>("cut");  // the lines under the count
+    QTest::newRow("nothing skipped") << QByteArray("encoding Praias...\n") << 3 << 4 << QStringList();
     QTest::newRow("one point skipped")
-        << QByteArray("Skipping placemark \"Ponto B\" in folder \"Praias\": no point coordinates\n") << 3 << 3;
+        << QByteArray("Skipping placemark \"Ponto B\" in folder \"Praias\": no point coordinates\n") << 3 << 3
+        << QStringList();
     // Its name in the KML is escaped; the tool prints it as it is.
     QTest::newRow("a whole group skipped")
-        << QByteArray("Skipping placemark \"Sol\" in folder \"Bar & <Sol>\": no point coordinates\n") << 2 << 3;
+        << QByteArray("Skipping placemark \"Sol\" in folder \"Bar & <Sol>\": no point coordinates\n") << 2 << 3
+        << QStringList();
     QTest::newRow("a group of the database skipped")
-        << QByteArray("Skipping placemark \"Rocha\" in folder \"Antigos\": no point coordinates\n") << 2 << 3;
+        << QByteArray("Skipping placemark \"Rocha\" in folder \"Antigos\": no point coordinates\n") << 2 << 3
+        << QStringList();
+    QTest::newRow("one name cut")
+        << QByteArray("Placemark name cut to 254 UTF-16 units: \"Ponto A\" in folder \"Praias\"\n") << 3 << 4
+        << QStringList{"1 nome foi cortado a 254 caracteres"};
+    QTest::newRow("names of folders and placemarks and a description cut")
+        << QByteArray("Folder name cut to 254 UTF-16 units: \"Praias\"\n"
+                      "Placemark name cut to 254 UTF-16 units: \"Ponto A\" in folder \"Praias\"\n"
+                      "Placemark name cut to 254 UTF-16 units: \"Sol\" in folder \"Bar & <Sol>\"\n"
+                      "Description cut to 254 UTF-16 units: placemark \"Sol\" in folder \"Bar & <Sol>\"\n")
+        << 3 << 4
+        << QStringList{"3 nomes foram cortados a 254 caracteres",
+                       QString::fromUtf8("1 descrição foi cortada a 254 caracteres")};
 }
 
 // The line under the success message counts the groups and points of the
 // file handed to the tool (the database's part included), less what the
-// tool said it skipped; a folder without placemarks makes no group.
+// tool said it skipped; a folder without placemarks makes no group. The
+// texts that the tool stored shortened are counted under it.
 void ConversionTest::theResultCountsWhatTheToolKept()
 {
     QFETCH(QByteArray, toolOutput);
     QFETCH(int, groups);
     QFETCH(int, points);
+    QFETCH(QStringList, cut);
     WriteFileBytes("skipped.txt", toolOutput);
     WriteScript(work->File("fake"), "case \"$1\" in\n"
                                    "d) cp decoded.kml igo.kml ;;\n"
@@ -348,11 +419,11 @@ void ConversionTest::theResultCountsWhatTheToolKept()
     WriteFileBytes("igo.db", "database");
     WriteFileBytes("Praias.csv", "-8.6, 41.1, \"Ponto A\"\r\n-8.6, 41.2, \"Ponto B\"\r\n");
     WriteFileBytes("Bar & <Sol>.csv", "-8.6, 41.3, \"Sol\"\r\n");
-    WriteFileBytes("Nada.csv", "");
     form->SetToolProgram(work->File("fake"));
     QVERIFY(ShowAndActivate(*form));
-    EnterAndConvert(*form, *dialogs, {"Praias", "Bar & <Sol>", "Nada"});
-    QCOMPARE(MessagesAfterEntry(*dialogs).last(), Expected::SuccessWithContent(groups, points));
+    EnterAndConvert(*form, *dialogs, {"Praias", "Bar & <Sol>"});
+    QCOMPARE(MessagesAfterEntry(*dialogs).last(),
+             (QStringList{Expected::SuccessWithContent(groups, points)} + cut).join('\n'));
 }
 
 // While the categories are written the pointer is busy, and it is the

@@ -166,6 +166,8 @@ private slots:
     void aFailedEncodingLeavesTheDatabaseUnchanged();
     void anUnreadableDatabaseEndsTheProgramUntouched();
     void aWholeRunThroughTheRealDialogs();
+    void spreadsheetFilesReachTheDatabaseThroughTheRealDialogs_data();
+    void spreadsheetFilesReachTheDatabaseThroughTheRealDialogs();
     void aFolderWhoseNameIsNotTextConverts();
     void voltarLeavesTheFolderAsItWas_data();
     void voltarLeavesTheFolderAsItWas();
@@ -301,6 +303,72 @@ void FlowTest::aWholeRunThroughTheRealDialogs()
     QVERIFY(!form->isVisible());
     bool decoded = false;
     COMPARE_GROUPS(ReadBackDatabase(&decoded), (QList<Group>{{"Praias", Praias}}));
+}
+
+void FlowTest::spreadsheetFilesReachTheDatabaseThroughTheRealDialogs_data()
+{
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("Enter: Continuar") << true;
+    QTest::newRow("Esc: Cancelar") << false;
+}
+
+// An Excel file of a Portuguese Windows (semicolons, decimal commas,
+// Windows-1252) with a record that gives no point, and an Excel "Texto
+// Unicode" file (UTF-16, tabs) with a name longer than the database holds.
+// The skipped record is shown before anything is written; Enter goes on and
+// the characters reach the database as the files meant them, Esc ends the
+// program with no file written.
+void FlowTest::spreadsheetFilesReachTheDatabaseThroughTheRealDialogs()
+{
+    QFETCH(bool, goOn);
+    WriteFileBytes("Postos.csv", "Nome;Latitude;Longitude;Morada\r\n"
+                                 "Posto \x80 \x96 \x93Sol\x94;41,1496;-8,6109;Rua A\r\n"
+                                 "Bomba;sem;-8,6;\r\n"
+                                 "\"Caf\xe9 \"\"O Pescador\"\"\";39,2114;-9,3;\r\n");
+    const QString longName(300, QLatin1Char('A'));
+    WriteFileBytes("Longos.csv", QByteArray("\xFF\xFE") +
+                                     Utf16("Nome\tLongitude\tLatitude\r\n" + longName + "\t-7,5\t40,1\r\n", false));
+    OpenWindowOnRealDialogs();
+    QVERIFY(ShowAndActivate(*form));
+
+    ModalAnswerer answerer;
+    answerer.Then(TypeAndEnter("2"));
+    answerer.Then(PressOk());
+    answerer.Then(TypeAndEnter("Postos"));
+    answerer.Then(TypeAndEnter("Longos"));
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QCOMPARE(answerer.Pending(), 0);
+    QString skipped, written, result;
+    QStringList buttons;
+    answerer.Then(PressKey(goOn ? Qt::Key_Return : Qt::Key_Escape, &skipped, &buttons));
+    if (goOn) {
+        answerer.Then(PressReviewButton(true, &written));
+        answerer.Then(PressOk(&result));
+    }
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QCOMPARE(answerer.Pending(), 0);
+    QVERIFY(!form->isVisible());
+
+    QCOMPARE(skipped, Text("Foi ignorado 1 registo sem o formato esperado:\nPostos.csv, linha 3: não é um número"));
+    QCOMPARE(buttons.size(), 2);
+    QVERIFY(buttons.contains("Continuar"));
+    QVERIFY(buttons.contains("Cancelar"));
+    if (!goOn) {
+        QCOMPARE(answerer.titles.size(), 5);
+        QVERIFY(!FileExists("iGO.kml"));
+        QVERIFY(!FileExists("igo.db"));
+        return;
+    }
+    QCOMPARE(answerer.titles.size(), 7);
+    QCOMPARE(written, Text(Expected::ReviewHeading));
+    QCOMPARE(result, Expected::SuccessWithContent(2, 3) + "\n1 nome foi cortado a 254 caracteres");
+    bool decoded = false;
+    COMPARE_GROUPS(ReadBackDatabase(&decoded),
+                   (QList<Group>{{"Postos",
+                                  {{Text("Posto € – “Sol”"), -8.6109, 41.1496},
+                                   {Text("Café \"O Pescador\""), -9.3, 39.2114}}},
+                                 {"Longos", {{longName.left(254), -7.5, 40.1}}}}));
+    QVERIFY(decoded);
 }
 
 // A folder unpacked from another system, its name in Latin-1 (no UTF-8):

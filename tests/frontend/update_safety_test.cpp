@@ -270,11 +270,10 @@ QList<Case> Cases()
         cases.append(c);
     }
     {
-        Case c("a header line and a bad line are skipped and listed");
+        Case c("a header line read, a bad line skipped and listed");
         c.csv = "Longitude,Latitude,Nome\r\n-8.611, 41.146, \"Ponto A\"\r\n-8.611, 141.146, \"Longe\"\r\n"
                 "-9.071, 39.602, \"Nazar\xc3\xa9\"\r\n";
-        c.message = Text("Foram ignoradas 2 linhas sem o formato esperado:\nPraias.csv, linha 1\n"
-                         "Praias.csv, linha 3");
+        c.message = Text("Foi ignorado 1 registo sem o formato esperado:\nPraias.csv, linha 3: fora dos limites");
         c.encoded = true;
         c.groups = {PraiasGroup};
         cases.append(c);
@@ -368,7 +367,7 @@ void UpdateSafetyTest::noPointIsLostOrMisplaced()
 
     const QStringList messages = dialogs->Messages();
     if (!c.message.isEmpty())
-        QVERIFY2(Shown(messages, c.message), qPrintable(messages.join("\n---\n")));
+        QVERIFY2(Shown(messages + dialogs->GoOnOrStopTexts(), c.message), qPrintable(messages.join("\n---\n")));
     const bool succeeded = !messages.isEmpty() && messages.last().startsWith(Text(Expected::SuccessMessage));
     QCOMPARE(succeeded, c.encoded);
     if (c.encoded)

@@ -90,3 +90,19 @@ ModalAnswerer::Handler PressReviewButton(bool store, QString* heading)
             button->click();
     };
 }
+
+ModalAnswerer::Handler PressKey(int key, QString* text, QStringList* buttons)
+{
+    return [key, text, buttons](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (box == nullptr)
+            return;
+        if (text != nullptr)
+            *text = box->text();
+        if (buttons != nullptr) {
+            for (const QAbstractButton* button : box->buttons())
+                buttons->append(button->text());
+        }
+        QTest::keyClick(box, Qt::Key(key));
+    };
+}

@@ -28,6 +28,8 @@ private slots:
     void inputBoxTakesAtMost255Characters();
     void inputBoxYieldsTheDefaultOnCancelOrClose_data();
     void inputBoxYieldsTheDefaultOnCancelOrClose();
+    void goOnOrStopAnswersAsItsButtonsSay_data();
+    void goOnOrStopAnswersAsItsButtonsSay();
     void progressDialogCountsThePointsWritten();
     void cancelEndsTheTool_data();
     void cancelEndsTheTool();
@@ -171,6 +173,59 @@ static ProgressLook LookAt(QWidget* dialog)
     if (auto* output = dialog->findChild<QPlainTextEdit*>("toolOutput"))
         look.output = output->toPlainText();
     return look;
+}
+
+void QtDialogsTest::goOnOrStopAnswersAsItsButtonsSay_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("Enter") << 0 << true;
+    QTest::newRow("Continuar pressed") << 1 << true;
+    QTest::newRow("Escape") << 2 << false;
+    QTest::newRow("Cancelar pressed") << 3 << false;
+    QTest::newRow("window closed") << 4 << false;
+}
+
+// "Continuar" is the default button; "Cancelar", Esc and the close button
+// stop.
+void QtDialogsTest::goOnOrStopAnswersAsItsButtonsSay()
+{
+    QFETCH(int, how);
+    QFETCH(bool, goOn);
+    const QString text = QString::fromUtf8("Foi ignorado 1 registo sem o formato esperado:\n<b>a.csv</b>, linha 2");
+    ModalAnswerer answerer;
+    answerer.Then([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->windowTitle(), QString("Farovi"));
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QStringList captions;
+        for (const QAbstractButton* button : box->buttons())
+            captions.append(button->text());
+        captions.sort();
+        QCOMPARE(captions, (QStringList{"Cancelar", "Continuar"}));
+        QCOMPARE(box->defaultButton()->text(), QString("Continuar"));
+        const auto press = [box](const char* caption) {
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == caption)
+                    button->click();
+            }
+        };
+        if (how == 0)
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (how == 1)
+            press("Continuar");
+        else if (how == 2)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (how == 3)
+            press("Cancelar");
+        else
+            box->close();
+    });
+    QtDialogs dialogs;
+    QCOMPARE(dialogs.AskContinue(text), goOn);
+    QCOMPARE(answerer.Pending(), 0);
 }
 
 void QtDialogsTest::progressDialogCountsThePointsWritten()

@@ -94,3 +94,18 @@ bool ScriptedDialogs::ReviewPoints(const ReviewData& data)
         onReview(data);
     return reviewAnswers.isEmpty() || reviewAnswers.takeFirst();
 }
+
+bool ScriptedDialogs::AskContinue(const QString& text)
+{
+    shown.append({Kind::GoOnOrStop, QString(), text});
+    if (continueAnswers.isEmpty()) {
+        ++unansweredContinues;
+        return true;
+    }
+    return continueAnswers.takeFirst();
+}
+
+QStringList ScriptedDialogs::GoOnOrStopTexts() const
+{
+    return TextsOf(shown, Kind::GoOnOrStop);
+}

@@ -14,7 +14,7 @@
 // the default). Everything shown is recorded in order.
 class ScriptedDialogs : public UserDialogs {
 public:
-    enum class Kind { Message, Input, Error, Wait, Question, Review };
+    enum class Kind { Message, Input, Error, Wait, Question, GoOnOrStop, Review };
     struct Shown {
         Kind kind;
         QString caption;  // Input: its caption; Wait: its label
@@ -29,6 +29,9 @@ public:
     // The answers to ReviewPoints, in order: true for "Gravar". With none
     // left it answers "Gravar", as the OK of the box the review replaced.
     void AnswerReview(bool store) { reviewAnswers.append(store); }
+    // The answers to AskContinue, in order; with none left it answers
+    // "Continuar", as Enter does, and counts as unexpected.
+    void AnswerContinue(bool goOn) { continueAnswers.append(goOn); }
 
     void ShowMessage(const QString& text) override;
     QString InputBox(const QString& caption, const QString& prompt,
@@ -37,6 +40,7 @@ public:
     void WaitForTool(ToolRun& run, const QString& label, bool showOutput) override;
     bool AskYesNo(const QString& text) override;
     bool ReviewPoints(const ReviewData& data) override;
+    bool AskContinue(const QString& text) override;
 
     QList<Shown> shown;
     // Texts of the messages, in order.
@@ -44,12 +48,15 @@ public:
     QStringList Prompts() const;
     QStringList Errors() const;
     QStringList Questions() const;
+    // The texts shown by AskContinue.
+    QStringList GoOnOrStopTexts() const;
     // The tool output shown while waiting with showOutput.
     QStringList toolOutput;
     int unansweredInputs = 0;
     int unansweredQuestions = 0;
     // What each review showed (shared with the caller's lists, not copied).
     QList<ReviewData> reviews;
+    int unansweredContinues = 0;
     // Each WaitForTool stops a running tool, as "Cancelar" does, once it has
     // printed its first line (when it has started to work).
     bool cancelTools = false;
@@ -67,6 +74,7 @@ private:
     QList<Answer> answers;
     QList<bool> yesNoAnswers;
     QList<bool> reviewAnswers;
+    QList<bool> continueAnswers;
 };
 
 #endif
