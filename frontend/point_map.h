@@ -31,6 +31,10 @@ public:
     // points, check and database must outlive the widget (or the next call).
     void SetPoints(const QList<CsvPoint>& points, const PointCheck& check,
                    const QList<GeoPosition>& database, const QColor& colour);
+    // The widget keeps references: no temporaries.
+    void SetPoints(QList<CsvPoint>&&, const PointCheck&, const QList<GeoPosition>&, const QColor&) = delete;
+    void SetPoints(const QList<CsvPoint>&, PointCheck&&, const QList<GeoPosition>&, const QColor&) = delete;
+    void SetPoints(const QList<CsvPoint>&, const PointCheck&, QList<GeoPosition>&&, const QColor&) = delete;
     // The point of that index ringed; -1 for none.
     void SelectPoint(int index);
     int SelectedPoint() const { return selected; }

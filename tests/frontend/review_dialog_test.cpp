@@ -276,11 +276,12 @@ void ReviewDialogTest::aPictureSqueezedSmallOrEmptyStillPaints()
     const PointCheck check = CheckPoints(data.categories[0].read.points);
     const QList<CsvPoint> none;
     const PointCheck noCheck = CheckPoints(none);
+    const QList<GeoPosition> noDatabase;
     for (const bool empty : {false, true}) {
         for (const QSize size : {QSize(8, 8), QSize(1, 300), QSize(60, 60)}) {
             PointMap map;
             if (empty)
-                map.SetPoints(none, noCheck, {}, PointMap::CategoryColour(0));
+                map.SetPoints(none, noCheck, noDatabase, PointMap::CategoryColour(0));
             else
                 map.SetPoints(data.categories[0].read.points, check, data.databasePoints, PointMap::CategoryColour(0));
             map.resize(size);
