@@ -1,7 +1,7 @@
 // Farovi's whole conversion, timed: the main window on the offscreen platform
 // with the real dialogs, answered as a user would (count 10, the ten names,
-// OK to every message), first in new-database mode and then in update mode
-// over the database the first run made.
+// OK to every message, "Gravar" in the review), first in new-database mode
+// and then in update mode over the database the first run made.
 //
 // Usage: lumtra_bench_frontend LUMTRA DATA WORK [keep]
 // Copies DATA/Categoria01.csv to Categoria10.csv into WORK (emptied first),
@@ -163,6 +163,17 @@ ModalAnswerer::Handler NoteAndPressOk(Watch& watch, double* seen, QStringList* t
     };
 }
 
+// "Gravar" in the review of the points, noting when it was seen and its heading.
+ModalAnswerer::Handler NoteAndStore(Watch& watch, double* seen, QStringList* texts)
+{
+    return [&watch, seen, texts](QWidget* dialog) {
+        *seen = watch.Seconds();
+        QString heading;
+        PressReviewButton(true, &heading)(dialog);
+        texts->append(heading.isEmpty() ? QStringLiteral("(no review)") : heading);
+    };
+}
+
 // The question whether a category that is already a group of the database
 // replaces that group: "Não" keeps both, so the update mode adds every point
 // again and the database doubles, as a run with new categories would grow it.
@@ -220,9 +231,9 @@ RunResult RunFarovi(const QString& tool, bool updateMode)
     if (updateMode)
         for (int i = 0; i < CategoryCount; ++i)
             answerer.Then(PressNo(&texts));
-    answerer.Then(NoteAndPressOk(watch, &writtenSeen, &texts));
+    answerer.Then(NoteAndStore(watch, &writtenSeen, &texts));
     answerer.Then(NoteAndPressOk(watch, &resultSeen, &texts));
-    expected << QString::fromUtf8(Expected::KmlWrittenMessage)
+    expected << QString::fromUtf8(Expected::ReviewHeading)
              << QString::fromUtf8(Expected::SuccessMessage);
     const double convertPressed = watch.Seconds();
     form.Button1->click();

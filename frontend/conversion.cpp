@@ -17,6 +17,7 @@
 #include "platform/quiet_files.h"
 #include "platform/tool_run.h"
 #include "platform/user_dialogs.h"
+#include "review_data.h"
 #include "texts.h"
 #include "tool_warnings.h"
 
@@ -218,7 +219,14 @@ void TForm1::Button1Click()
         EndRun();
         return;
     }
+    // The database's groups as decoded, read once before any is replaced:
+    // what the replace questions count and the review shows.
     QString reason;
+    if (!ReadDatabaseGroups(&reason)) {
+        dialogs.ShowMessage(QString::fromUtf8(KmlWriteFailedMessage).arg(reason));
+        EndRun();
+        return;
+    }
     if (!ReplaceRepeatedCategories(&reason)) {
         dialogs.ShowMessage(QString::fromUtf8(KmlWriteFailedMessage).arg(reason));
         EndRun();
@@ -230,8 +238,19 @@ void TForm1::Button1Click()
         EndRun();
         return;
     }
-    dialogs.ShowMessage(QString::fromUtf8(KmlWrittenMessage));
-    // The user may have taken long over the message: a database copied in
+    QList<ReviewCategory> categories;
+    for (qint32 i = 0; i < CategoryCount; ++i) {
+        categories.append({QString::fromLocal8Bit(CategoryNames[i]),
+                           QString::fromLocal8Bit(CategoryNames[i] + ".csv"), CategoryFiles[i]});
+    }
+    // Voltar ends the run as Cancelar does: the files of this run go and the
+    // user's are put back when the window closes.
+    if (!dialogs.ReviewPoints(MakeReviewData(categories, DatabaseGroups.Groups(), ReplacedGroups))) {
+        dialogs.ShowMessage(QString::fromUtf8(CancelledMessage));
+        EndRun();
+        return;
+    }
+    // The user may have taken long over the review: a database copied in
     // meanwhile would be overwritten with the groups decoded at start-up.
     if (!DatabaseUnchanged()) {
         dialogs.ShowMessage(QString::fromUtf8(FolderChangedMessage));

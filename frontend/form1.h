@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "csv_reader.h"
+#include "decoded_kml.h"
 #include "database_state.h"
 #include "kml_set_aside.h"
 #include "platform/file_stamp.h"
@@ -79,6 +80,10 @@ public:
     QByteArray LatitudeText;
     QByteArray PointName;
     QList<CategoryPoints> CategoryFiles;
+    // In update mode, the groups of the cut file as the decoder wrote them.
+    DecodedKml DatabaseGroups;
+    // For each "Sim", the indexes in DatabaseGroups of the groups it replaces.
+    QList<QList<qsizetype>> ReplacedGroups;
     TextFile OldKmlFile;
     TextFile ScratchFile;
     TextFile KmlFile;
@@ -137,10 +142,14 @@ private:
     // file (letter case and composition ignored) whether its points replace
     // the group's; a category without points replaces nothing. The first
     // group so chosen gets the category's points in its own place and keeps
-    // its name, further groups of the name go; the category is then not
+    // its name, further groups of the name go (ReplacedGroups names them for
+    // each "Sim"); the category is then not
     // written again at the end. False, with *reason, when rewriting the file
     // failed; it then stays as the cut left it.
     bool ReplaceRepeatedCategories(QString* reason);
+    // In update mode, reads the groups of the cut file into DatabaseGroups;
+    // false, with *reason, when it cannot be read.
+    bool ReadDatabaseGroups(QString* reason);
     // groupCategory: for each group (in the file's order) the category whose
     // points take its place, or -1 (kept) or -2 (removed).
     bool ReplaceGroups(const QList<int>& groupCategory, QString* reason);

@@ -24,17 +24,22 @@ constexpr int RemoveGroup = -2;
 
 }  // namespace
 
+bool TForm1::ReadDatabaseGroups(QString* reason)
+{
+    DatabaseGroups = DecodedKml();
+    if (UpdateMode == 0 || DatabaseGroups.Read(KmlFileName))
+        return true;
+    *reason = QFile::decodeName(KmlFileName) + QStringLiteral(": ") + DatabaseGroups.Failure();
+    return false;
+}
+
 bool TForm1::ReplaceRepeatedCategories(QString* reason)
 {
     writtenInPlace = QList<bool>(CategoryCount, false);
+    ReplacedGroups.clear();
     if (UpdateMode == 0)
         return true;
-    DecodedKml decoded;
-    if (!decoded.Read(KmlFileName)) {
-        *reason = QFile::decodeName(KmlFileName) + QStringLiteral(": ") + decoded.Failure();
-        return false;
-    }
-    const QList<DecodedGroup>& groups = decoded.Groups();
+    const QList<DecodedGroup>& groups = DatabaseGroups.Groups();
     QList<int> groupCategory(groups.size(), KeepGroup);
     bool anyReplaced = false;
     for (qint32 i = 0; i < CategoryCount; ++i) {
@@ -64,6 +69,7 @@ bool TForm1::ReplaceRepeatedCategories(QString* reason)
         for (qsizetype m = 1; m < matching.size(); ++m)
             groupCategory[matching[m]] = RemoveGroup;
         writtenInPlace[i] = true;
+        ReplacedGroups.append(matching);
         anyReplaced = true;
     }
     return !anyReplaced || ReplaceGroups(groupCategory, reason);

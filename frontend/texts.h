@@ -39,8 +39,6 @@ inline constexpr char MissingFilesMessage[] =
 inline constexpr char InvalidIntegerMessage[] = "'%1' is not a valid integer value.";
 
 // Conversion.
-inline constexpr char KmlWrittenMessage[] =
-    "Gerado o ficheiro \".kml\". Pressione OK para converter.";
 inline constexpr char SuccessMessage[] = "TERMINOU COM ÊXITO. PRESSIONE OK PARA TERMINAR.";
 inline constexpr char ConversionFailedMessage[] =
     "A conversão falhou. A base de dados \"iGO.db\" não foi alterada.";
@@ -79,6 +77,41 @@ inline constexpr char GroupCount[] = "%1 grupos";
 inline constexpr char OnePoint[] = "1 ponto";
 inline constexpr char PointCount[] = "%1 pontos";
 
+// The review of the points before they are stored, shown once the KML file
+// is written, before the converter runs.
+inline constexpr char ReviewHeading[] = "Gerado o ficheiro \".kml\". Pressione Gravar para converter.";
+inline constexpr char ReviewStoreButton[] = "Gravar";
+inline constexpr char ReviewBackButton[] = "Voltar";
+// %1: the category's name; %2: its file; %3: its points as OnePoint or PointCount.
+inline constexpr char ReviewCategoryLine[] = "Categoria \"%1\", ficheiro \"%2\": %3";
+// %1: the number of flagged points.
+inline constexpr char ReviewOneFlagged[] = "1 ponto com aviso";
+inline constexpr char ReviewFlaggedCount[] = "%1 pontos com aviso";
+inline constexpr char ReviewColumnName[] = "Nome";
+inline constexpr char ReviewColumnLatitude[] = "Latitude";
+inline constexpr char ReviewColumnLongitude[] = "Longitude";
+inline constexpr char ReviewColumnLine[] = "Linha";
+inline constexpr char ReviewColumnFlag[] = "Aviso";
+inline constexpr char ReviewSkippedTitle[] = "Registos ignorados:";
+inline constexpr char ReviewNoneSkipped[] = "Registos ignorados: nenhum.";
+// %1: the line; %2: the reason.
+inline constexpr char ReviewSkippedEntry[] = "linha %1: %2";
+inline constexpr char ReviewSkippedLineOnly[] = "linha %1";
+inline constexpr char ReviewUpdateTitle[] = "O que a actualização faz";
+// %1, %2: groups and points before (OneGroup/GroupCount, OnePoint/PointCount); %3, %4: after.
+inline constexpr char ReviewBeforeAfter[] = "Antes: %1 e %2. Depois: %3 e %4.";
+// %1: the group's name; %2: its points, as OnePoint or PointCount.
+inline constexpr char ReviewReplacedLine[] = "O grupo \"%1\" é substituído; saem %2:";
+// The picture's name for screen readers; its scale bar (%1: the length).
+inline constexpr char ReviewMapLabel[] = "Mapa dos pontos";
+inline constexpr char ScaleBarKm[] = "%1 km";
+inline constexpr char ScaleBarMetres[] = "%1 m";
+// The reasons of a flag. %1 in FlagFarText: the outlier distance in km; in
+// FlagTwinText: the line of the first occurrence.
+inline constexpr char FlagAtZeroText[] = "Na posição 0,0";
+inline constexpr char FlagFarText[] = "Longe dos outros pontos (a mais de %1 km do ponto mediano)";
+inline constexpr char FlagSwappedText[] = "Latitude e longitude trocadas?";
+inline constexpr char FlagTwinText[] = "Repetido: mesmo nome e posição que a linha %1";
 // The category files. %1: the file's name ("Praias.csv").
 inline constexpr char CsvUnreadableMessage[] =
     "Não foi possível ler o ficheiro \"%1\" (%2). Nada foi alterado.";  // %2: the system's reason

@@ -16,6 +16,7 @@
 
 #include "platform/busy_cursor.h"
 #include "platform/tool_run.h"
+#include "review_dialog.h"
 #include "texts.h"
 
 namespace {
@@ -209,6 +210,13 @@ bool QtDialogs::AskYesNo(const QString& text)
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+bool QtDialogs::ReviewPoints(const ReviewData& data)
+{
+    const NormalCursor pointer;
+    ReviewDialog dialog(data, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool QtDialogs::AskContinue(const QString& text)

@@ -13,6 +13,7 @@ public:
     void ShowError(const QString& text) override;
     void WaitForTool(ToolRun& run, const QString& label, bool showOutput) override;
     bool AskYesNo(const QString& text) override;
+    bool ReviewPoints(const ReviewData& data) override;
     bool AskContinue(const QString& text) override;
     bool AskRetry(const QString& text) override;
 };

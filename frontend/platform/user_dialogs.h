@@ -4,6 +4,7 @@
 #include <QString>
 
 class ToolRun;
+struct ReviewData;
 
 // The modal dialogs through which the front end talks to its user. Every
 // call returns only when the user is done with the dialog; the main window
@@ -38,6 +39,10 @@ public:
     // Esc and closing the dialog answer: the answer that changes less.
     virtual bool AskYesNo(const QString& text) = 0;
 
+    // The review of the points before they are stored (ReviewDialog): true
+    // for "Gravar" (also Enter), false for "Voltar" (also Esc and closing
+    // the window). data must outlive the call.
+    virtual bool ReviewPoints(const ReviewData& data) = 0;
     // The text with the application title as caption and the buttons
     // "Continuar" (the default button, Enter) and "Cancelar" (also Esc and
     // closing the dialog); true for "Continuar".

@@ -146,7 +146,8 @@ void FrontendFaultsTest::aHangingEncoderIsNeverReportedAsSuccess()
     EnterAndConvert(*form, *dialogs, {"Praias"});
 
     QVERIFY(!messagesWhileHanging.isEmpty());
-    QCOMPARE(messagesWhileHanging.last(), Text(Expected::KmlWrittenMessage));
+    QCOMPARE(messagesWhileHanging.last(), Text(Expected::NamingRuleMessage));
+    QCOMPARE(Patient().reviews.size(), 1);
     const QStringList messages = dialogs->Messages();
     QVERIFY(!messages.last().startsWith(Text(Expected::SuccessMessage)));
     QCOMPARE(messages.last(), Text(Expected::ConversionFailedMessage) + "\nencoding Praias...");
@@ -267,7 +268,7 @@ void FrontendFaultsTest::cancellingTheEncodeKeepsTheOldTables()
     answerer.Then(TypeAndEnter("1"));
     answerer.Then(PressOk());
     answerer.Then(TypeAndEnter("Pontos"));
-    answerer.Then(PressOk());  // the KML file is written
+    answerer.Then(PressReviewButton(true));  // the review, once the KML file is written
     answerer.Then(PressOk(&result));
     QTest::mouseClick(form->Button3, Qt::LeftButton);
     QTest::mouseClick(form->Button1, Qt::LeftButton);

@@ -106,9 +106,10 @@ void ConversionTest::newDatabaseFileIsTheHeaderThenTheCategories()
     WriteScript(work->File("fake"), FakeTool);
     WriteFileBytes("Praias.csv", "-8.611, 41.146, \"Ponto A\"\r\n");
     bool encoderRanBeforeOk = false;
-    dialogs->onMessage = [&](const QString& text) {
-        if (text == QString::fromUtf8(Expected::KmlWrittenMessage))
-            encoderRanBeforeOk = FileExists("commands.txt");
+    bool kmlWrittenBeforeReview = false;
+    dialogs->onReview = [&](const ReviewData&) {
+        encoderRanBeforeOk = FileExists("commands.txt");
+        kmlWrittenBeforeReview = FileExists("iGO.kml");
     };
     form->SetToolProgram(work->File("fake"));
     QVERIFY(ShowAndActivate(*form));
@@ -122,8 +123,9 @@ void ConversionTest::newDatabaseFileIsTheHeaderThenTheCategories()
     QVERIFY(!FileExists("iGO.kml"));
     QCOMPARE(ReadFileBytes("commands.txt"), QByteArray("e\n"));
     QVERIFY(!encoderRanBeforeOk);
-    QCOMPARE(MessagesAfterEntry(*dialogs), (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage),
-                                                       Expected::SuccessWithContent(1, 1)}));
+    QVERIFY(kmlWrittenBeforeReview);
+    QCOMPARE(dialogs->reviews.size(), 1);
+    QCOMPARE(MessagesAfterEntry(*dialogs), (QStringList{Expected::SuccessWithContent(1, 1)}));
     const int waits = int(std::count_if(dialogs->shown.begin(), dialogs->shown.end(),
                                         [](const auto& shown) { return shown.kind == Kind::Wait; }));
     QCOMPARE(waits, 1);
@@ -196,7 +198,7 @@ void ConversionTest::csvLinesBecomePlacemarksInFileOrder()
     EnterAndConvert(*form, *dialogs, {category});
 
     QCOMPARE(ReadFileBytes("encoded.kml"), Header + folder + End);
-    QCOMPARE(MessagesAfterEntry(*dialogs).first(), QString::fromUtf8(Expected::KmlWrittenMessage));
+    QCOMPARE(dialogs->reviews.size(), 1);
 }
 
 void ConversionTest::aRefusedFileStopsTheRunBeforeAnythingIsWritten_data()
@@ -319,7 +321,8 @@ void ConversionTest::skippedRecordsAreListedBeforeAnythingIsWrittenAndMayStopThe
         return;
     }
     QCOMPARE(MessagesAfterEntry(*dialogs),
-             (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage), Expected::SuccessWithContent(2, 4)}));
+             (QStringList{Expected::SuccessWithContent(2, 4)}));
+    QCOMPARE(dialogs->reviews.size(), 1);
     const QByteArray expected = Header + FolderStart("Praias") + Placemark("A", "-8.6,41.1") +
                                 Placemark("B", "-8.6,41.1") + FolderEnd + FolderStart("Miradouros S\xc3\xa3o") +
                                 Placemark("Bom", "-8.6,41.1") + Placemark("Fim", "-8,41") + FolderEnd + End;
@@ -382,7 +385,8 @@ void ConversionTest::aFailedEncodingIsNeverReportedAsSuccess()
     QVERIFY(ShowAndActivate(*form));
     EnterAndConvert(*form, *dialogs, {"Praias"});
     QCOMPARE(MessagesAfterEntry(*dialogs),
-             (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage), failure}));
+             (QStringList{failure}));
+    QCOMPARE(dialogs->reviews.size(), 1);
     QVERIFY(!form->isVisible());
 }
 
@@ -512,9 +516,9 @@ void ConversionTest::cancellingTheEncoderSaysWhatHappened()
     const QString tooLate = QString::fromUtf8(
         "\nO cancelamento chegou tarde: a conversão já tinha terminado e os pontos foram gravados.");
     QCOMPARE(MessagesAfterEntry(*dialogs),
-             (QStringList{QString::fromUtf8(Expected::KmlWrittenMessage),
-                          cancelled ? QString::fromUtf8(Expected::CancelledMessage)
+             (QStringList{cancelled ? QString::fromUtf8(Expected::CancelledMessage)
                                     : Expected::SuccessWithContent(1, 1) + tooLate}));
+    QCOMPARE(dialogs->reviews.size(), 1);
     QVERIFY(!form->isVisible());
 }
 

@@ -11,6 +11,7 @@
 #endif
 
 #include "database_groups.h"
+#include "review_data.h"
 #include "form1.h"
 #include "form_start.h"
 #include "modal_answerer.h"
@@ -136,6 +137,23 @@ QString Text(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
+// Every file of the working directory with its bytes.
+QMap<QString, QByteArray> FolderContent()
+{
+    QMap<QString, QByteArray> content;
+    for (const QString& name : DirectoryEntries())
+        content.insert(name, ReadFileBytes(name));
+    return content;
+}
+
+QList<Point> PointsOf(const CategoryPoints& read)
+{
+    QList<Point> points;
+    for (const CsvPoint& point : read.points)
+        points.append({point.name, point.longitude, point.latitude});
+    return points;
+}
+
 }  // namespace
 
 class FlowTest : public WindowTest {
@@ -154,6 +172,10 @@ private slots:
     void spreadsheetFilesReachTheDatabaseThroughTheRealDialogs_data();
     void spreadsheetFilesReachTheDatabaseThroughTheRealDialogs();
     void aFolderWhoseNameIsNotTextConverts();
+    void voltarLeavesTheFolderAsItWas_data();
+    void voltarLeavesTheFolderAsItWas();
+    void voltarAfterASimLeavesTheDatabaseAsItWas();
+    void theReviewCountsASimAndGravarStoresWhatItShowed();
 };
 
 void FlowTest::newDatabaseThenUpdateKeepsEveryGroup()
@@ -164,8 +186,8 @@ void FlowTest::newDatabaseThenUpdateKeepsEveryGroup()
 
     RunFarovi(*form, *dialogs, {"Praias", "Miradouros"});
     QCOMPARE(dialogs->Messages(), (QStringList{Text(Expected::NamingRuleMessage),
-                                            Text(Expected::KmlWrittenMessage),
                                             Expected::SuccessWithContent(2, 5)}));
+    QCOMPARE(dialogs->reviews.size(), 1);
     // The KML file written is gone: the database holds it all.
     QCOMPARE(DirectoryEntries(), (QStringList{"Miradouros.csv", "Museus.csv", "Praias.csv", "igo.db"}));
     bool decoded = false;
@@ -177,12 +199,13 @@ void FlowTest::newDatabaseThenUpdateKeepsEveryGroup()
     QCOMPARE(dialogs->Messages(), (QStringList{Text(Expected::UpdatingMessage),
                                              Text(Expected::UpdateModeMessage),
                                              Text(Expected::NamingRuleMessage),
-                                             Text(Expected::KmlWrittenMessage),
                                              Expected::SuccessWithContent(3, 6)}));
+    QCOMPARE(dialogs->reviews.size(), 1);
     COMPARE_GROUPS(ReadBackDatabase(&decoded),
                    (QList<Group>{{"Praias", Praias}, {"Miradouros", Miradouros}, {"Museus", Museus}}));
     QVERIFY(decoded);
     QVERIFY(!FileExists("lixo.kml"));
+    QVERIFY(!FileExists("igo.kml"));
 }
 
 void FlowTest::theShippedSamplesConvert()
@@ -275,7 +298,7 @@ void FlowTest::aWholeRunThroughTheRealDialogs()
     QTest::mouseClick(form->Button3, Qt::LeftButton);
     QCOMPARE(answerer.Pending(), 0);
     QVERIFY(form->isVisible());
-    answerer.Then(PressOk(&written));
+    answerer.Then(PressReviewButton(true, &written));
     answerer.Then(PressOk(&result));
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     QCOMPARE(answerer.Pending(), 0);
@@ -283,7 +306,7 @@ void FlowTest::aWholeRunThroughTheRealDialogs()
     QCOMPARE(answerer.titles, (QStringList{"Categorias de POIs", "Farovi", "Entrada de Categorias:",
                                            "Farovi", "Farovi"}));
     QCOMPARE(rule, Text(Expected::NamingRuleMessage));
-    QCOMPARE(written, Text(Expected::KmlWrittenMessage));
+    QCOMPARE(written, Text(Expected::ReviewHeading));
     QCOMPARE(result, Expected::SuccessWithContent(1, 2));
     QVERIFY(!form->isVisible());
     bool decoded = false;
@@ -327,7 +350,7 @@ void FlowTest::spreadsheetFilesReachTheDatabaseThroughTheRealDialogs()
     QStringList buttons;
     answerer.Then(PressKey(goOn ? Qt::Key_Return : Qt::Key_Escape, &skipped, &buttons));
     if (goOn) {
-        answerer.Then(PressOk(&written));
+        answerer.Then(PressReviewButton(true, &written));
         answerer.Then(PressOk(&result));
     }
     QTest::mouseClick(form->Button1, Qt::LeftButton);
@@ -345,7 +368,7 @@ void FlowTest::spreadsheetFilesReachTheDatabaseThroughTheRealDialogs()
         return;
     }
     QCOMPARE(answerer.titles.size(), 7);
-    QCOMPARE(written, Text(Expected::KmlWrittenMessage));
+    QCOMPARE(written, Text(Expected::ReviewHeading));
     QCOMPARE(result, Expected::SuccessWithContent(2, 3) + "\n1 nome foi cortado a 254 caracteres");
     bool decoded = false;
     COMPARE_GROUPS(ReadBackDatabase(&decoded),
@@ -380,6 +403,108 @@ void FlowTest::aFolderWhoseNameIsNotTextConverts()
     QVERIFY(decoded);
     COMPARE_GROUPS(groups, (QList<Group>{{"Praias", Praias}}));
 #endif
+}
+
+void FlowTest::voltarLeavesTheFolderAsItWas_data()
+{
+    QTest::addColumn<bool>("update");
+    QTest::newRow("new database") << false;
+    QTest::newRow("update") << true;
+}
+
+// "Voltar" in the review: the converter never runs, the program ends saying
+// nothing changed, and the folder holds what it held before Farovi started.
+void FlowTest::voltarLeavesTheFolderAsItWas()
+{
+    QFETCH(bool, update);
+    WriteFileBytes("Praias.csv", CsvOf(Praias));
+    WriteFileBytes("Museus.csv", CsvOf(Museus));
+    if (update) {
+        RunFarovi(*form, *dialogs, {"Praias"});
+        OpenNewWindow();
+    }
+    // As the user left it: the start-up's decode and cut are this run's own
+    // files, which go when it ends.
+    const QMap<QString, QByteArray> before = FolderContent();
+    QVERIFY(ShowAndActivate(*form));
+    dialogs->AnswerReview(false);
+    EnterAndConvert(*form, *dialogs, {"Museus"});
+    QVERIFY(!form->isVisible());
+    QCOMPARE(dialogs->reviews.size(), 1);
+    QCOMPARE(dialogs->Messages().last(), Text(Expected::CancelledMessage));
+    QCOMPARE(FolderContent(), before);
+    const int waits = int(std::count_if(dialogs->shown.begin(), dialogs->shown.end(), [](const auto& shown) {
+        return shown.kind == ScriptedDialogs::Kind::Wait;
+    }));
+    QCOMPARE(waits, update ? 1 : 0);  // the decode at start-up only
+}
+
+void FlowTest::voltarAfterASimLeavesTheDatabaseAsItWas()
+{
+    WriteFileBytes("Praias.csv", CsvOf(Praias));
+    RunFarovi(*form, *dialogs, {"Praias"});
+    const QByteArray database = ReadFileBytes("igo.db");
+    OpenNewWindow();
+    WriteFileBytes("Praias.csv", CsvOf(Museus));
+    dialogs->AnswerYesNo(true);
+    dialogs->AnswerReview(false);
+    RunFarovi(*form, *dialogs, {"Praias"});
+    QCOMPARE(dialogs->Messages().last(), Text(Expected::CancelledMessage));
+    QCOMPARE(ReadFileBytes("igo.db"), database);
+    QVERIFY(!FileExists("lixo.kml"));
+}
+
+// An update with a "Sim": the review counts the database's groups and points
+// before and after and names the points that go; "Gravar" then stores
+// exactly the points it showed, and the database holds what it said.
+void FlowTest::theReviewCountsASimAndGravarStoresWhatItShowed()
+{
+    WriteFileBytes("Praias.csv", CsvOf(Praias));
+    WriteFileBytes("Miradouros.csv", CsvOf(Miradouros));
+    RunFarovi(*form, *dialogs, {"Praias", "Miradouros"});
+    OpenNewWindow();
+
+    // The new Praias: two good points, a line that is none, a point at 0,0.
+    const QList<Point> newPraias{{QString::fromUtf8("Praia da Rocha"), -8.5371, 37.1179},
+                                 {QString::fromUtf8("Praia de Odeceixe"), -8.7996, 37.4396},
+                                 {QString::fromUtf8("Praia vazia"), 0, 0}};
+    QByteArray csv = CsvOf(newPraias);
+    csv.insert(csv.indexOf("\r\n") + 2, "longitude, latitude, nome\r\n");
+    WriteFileBytes("Praias.csv", csv);
+    WriteFileBytes("Museus.csv", CsvOf(Museus));
+    dialogs->AnswerYesNo(true);
+    dialogs->AnswerReview(true);
+    RunFarovi(*form, *dialogs, {"Museus", "Praias"});
+
+    QCOMPARE(dialogs->reviews.size(), 1);
+    const ReviewData& review = dialogs->reviews.first();
+    QCOMPARE(review.groupsBefore, 2);
+    QCOMPARE(review.pointsBefore, 5);
+    QCOMPARE(review.groupsAfter, 3);
+    QCOMPARE(review.pointsAfter, 3 + 1 + 3);
+    QCOMPARE(review.replaced.size(), 1);
+    QCOMPARE(review.replaced.first().name, QStringLiteral("Praias"));
+    QCOMPARE(review.replaced.first().pointNames, (QStringList{Praias[0].name, Praias[1].name}));
+    // The grey points: the group kept, through the database's float precision.
+    QCOMPARE(review.databasePoints.size(), Miradouros.size());
+    for (int i = 0; i < Miradouros.size(); ++i) {
+        QVERIFY(qAbs(review.databasePoints[i].longitude - Miradouros[i].longitude) < 2e-5);
+        QVERIFY(qAbs(review.databasePoints[i].latitude - Miradouros[i].latitude) < 2e-5);
+    }
+    QCOMPARE(review.categories.size(), 2);
+    QCOMPARE(review.categories[1].name, QStringLiteral("Praias"));
+    QCOMPARE(review.categories[1].fileName, QStringLiteral("Praias.csv"));
+    QCOMPARE(review.categories[1].read.skipped.size(), 1);
+    QCOMPARE(review.categories[1].read.skipped.first().line, 2);
+
+    QCOMPARE(dialogs->Messages().last(), Expected::SuccessWithContent(review.groupsAfter, review.pointsAfter));
+    bool decoded = false;
+    COMPARE_GROUPS(ReadBackDatabase(&decoded),
+                   (QList<Group>{{"Praias", PointsOf(review.categories[1].read)},
+                                 {"Miradouros", Miradouros},
+                                 {"Museus", PointsOf(review.categories[0].read)}}));
+    QVERIFY(decoded);
+    QCOMPARE(PointsOf(review.categories[1].read).size(), newPraias.size());
 }
 
 QTEST_MAIN(FlowTest)

@@ -214,7 +214,7 @@ void RepeatedCategoriesTest::throughTheRealDialogs()
     QTest::mouseClick(form->Button3, Qt::LeftButton);
     QString question, result;
     answerer.Then(Answer(button, &question));
-    answerer.Then(PressOk());
+    answerer.Then(PressReviewButton(true));
     answerer.Then(PressOk(&result));
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 

@@ -154,7 +154,7 @@ void StartUpTest::theFolderGivenIsWhereFaroviWorks()
         answerer.Then(PressOk());
         answerer.Then(TypeAndEnter("Praias"));
         QTest::mouseClick(form.Button3, Qt::LeftButton);
-        answerer.Then(PressOk(&written));
+        answerer.Then(PressReviewButton(true, &written));
         answerer.Then(PressOk(&result));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
     });

@@ -121,6 +121,7 @@ struct Case {
     bool update = false;                            // start with the base database
     std::function<void()> prepare;                  // more files before start-up
     std::function<void(const QString&)> onMessage;  // while each message is shown
+    std::function<void()> onReview;                 // while the review is shown
     std::function<void()> beforeConvert;            // between the entry and CONVERTER
     QString category = "Praias";                    // typed; its file below
     QString csvName;                                // on disk; empty: category + ".csv"
@@ -321,12 +322,9 @@ QList<Case> Cases()
         cases.append(c);
     }
     {
-        Case c("iGO.db replaced while the KML file's message is shown");
+        Case c("iGO.db replaced while the review is shown");
         c.update = true;
-        c.onMessage = [](const QString& text) {
-            if (text == Text(Expected::KmlWrittenMessage))
-                PutOtherDatabase();
-        };
+        c.onReview = [] { PutOtherDatabase(); };
         c.message = folderChanged;
         c.databaseReplaced = true;
         c.check = [] {
@@ -536,7 +534,7 @@ void UpdateSafetyTest::noPointIsLostOrMisplaced()
     if (c.needsNonRoot && RunningAsRoot())
         QSKIP("root writes to a read-only file; the directory row covers the fault");
 #ifdef _WIN32
-    if ((c.beforeConvert || c.onMessage) && c.message.contains("%1"))
+    if ((c.beforeConvert || c.onMessage || c.onReview) && c.message.contains("%1"))
         QSKIP("needs a file-size limit");
     if (QByteArray(c.name).contains("spelling"))
         QSKIP("a Windows folder holds one spelling of a name");
@@ -551,6 +549,8 @@ void UpdateSafetyTest::noPointIsLostOrMisplaced()
     QByteArray databaseBefore = ReadFileBytes("igo.db");
 
     dialogs->onMessage = c.onMessage;
+    if (c.onReview)
+        dialogs->onReview = [&c](const ReviewData&) { c.onReview(); };
     QVERIFY(ShowAndActivate(*form));
     limit.reset();
     if (form->isVisible()) {

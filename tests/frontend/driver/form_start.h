@@ -21,7 +21,7 @@ inline constexpr char NamingRuleMessage[] =
     "O Nome da Categoria deve ser igual ao Nome do ficheiro (sem extensão) a converter";
 inline constexpr char MissingFilesMessage[] =
     "Os Ficheiros a converter não estão todos no directório actual. O programa vai encerrar.";
-inline constexpr char KmlWrittenMessage[] = "Gerado o ficheiro \".kml\". Pressione OK para converter.";
+inline constexpr char ReviewHeading[] = "Gerado o ficheiro \".kml\". Pressione Gravar para converter.";
 inline constexpr char SuccessMessage[] = "TERMINOU COM ÊXITO. PRESSIONE OK PARA TERMINAR.";
 inline constexpr char ConversionFailedMessage[] =
     "A conversão falhou. A base de dados \"iGO.db\" não foi alterada.";

@@ -1,6 +1,8 @@
 #include "modal_answerer.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -66,6 +68,26 @@ ModalAnswerer::Handler TypeAndEnter(const QString& answer)
             return;
         QTest::keyClicks(field, answer);
         QTest::keyClick(field, Qt::Key_Return);
+    };
+}
+
+ModalAnswerer::Handler PressReviewButton(bool store, QString* heading)
+{
+    return [store, heading](QWidget* dialog) {
+        // Another dialog in its place fails the test instead of waiting forever.
+        if (dialog->objectName() != QLatin1String("reviewDialog")) {
+            QTest::qFail("the dialog is not the review", __FILE__, __LINE__);
+            dialog->close();
+            return;
+        }
+        if (heading != nullptr) {
+            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("reviewHeading")))
+                *heading = label->text();
+        }
+        auto* button = dialog->findChild<QPushButton*>(store ? QStringLiteral("storeButton")
+                                                             : QStringLiteral("backButton"));
+        if (button != nullptr)
+            button->click();
     };
 }
 

@@ -41,6 +41,9 @@ private:
 ModalAnswerer::Handler PressOk(QString* text = nullptr);
 // An input box: types answer and presses Enter.
 ModalAnswerer::Handler TypeAndEnter(const QString& answer);
+// The review of the points: records its heading into *heading (when given)
+// and presses "Gravar" (store) or "Voltar".
+ModalAnswerer::Handler PressReviewButton(bool store, QString* heading = nullptr);
 // A message box: records its text and its buttons' captions (when given) and
 // presses key on it (Qt::Key_Return, Qt::Key_Escape).
 ModalAnswerer::Handler PressKey(int key, QString* text = nullptr, QStringList* buttons = nullptr);

@@ -88,6 +88,15 @@ bool ScriptedDialogs::AskYesNo(const QString& text)
     return yesNoAnswers.takeFirst();
 }
 
+bool ScriptedDialogs::ReviewPoints(const ReviewData& data)
+{
+    shown.append({Kind::Review, QString(), QString()});
+    reviews.append(data);
+    if (onReview)
+        onReview(data);
+    return reviewAnswers.isEmpty() || reviewAnswers.takeFirst();
+}
+
 bool ScriptedDialogs::AskContinue(const QString& text)
 {
     shown.append({Kind::GoOnOrStop, QString(), text});

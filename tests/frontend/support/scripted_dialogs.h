@@ -7,13 +7,14 @@
 #include <functional>
 
 #include "platform/user_dialogs.h"
+#include "review_data.h"
 
 // Dialogs answered from a script: each InputBox takes the next answer given
 // with Type or Cancel (with none left it is recorded as unexpected and yields
 // the default). Everything shown is recorded in order.
 class ScriptedDialogs : public UserDialogs {
 public:
-    enum class Kind { Message, Input, Error, Wait, Question, GoOnOrStop };
+    enum class Kind { Message, Input, Error, Wait, Question, GoOnOrStop, Review };
     struct Shown {
         Kind kind;
         QString caption;  // Input: its caption; Wait: its label
@@ -25,6 +26,9 @@ public:
     // The answers to AskYesNo, in order; with none left it answers "Não"
     // and counts as unexpected.
     void AnswerYesNo(bool yes) { yesNoAnswers.append(yes); }
+    // The answers to ReviewPoints, in order: true for "Gravar". With none
+    // left it answers "Gravar", as the OK of the box the review replaced.
+    void AnswerReview(bool store) { reviewAnswers.append(store); }
     // The answers to AskContinue, in order; with none left it answers
     // "Continuar", as Enter does, and counts as unexpected.
     void AnswerContinue(bool goOn) { continueAnswers.append(goOn); }
@@ -35,6 +39,7 @@ public:
     void ShowError(const QString& text) override;
     void WaitForTool(ToolRun& run, const QString& label, bool showOutput) override;
     bool AskYesNo(const QString& text) override;
+    bool ReviewPoints(const ReviewData& data) override;
     bool AskContinue(const QString& text) override;
     // Recorded as a question; answered from the AnswerYesNo answers, "Sim"
     // standing for "Tentar de novo".
@@ -52,6 +57,8 @@ public:
     QStringList toolOutput;
     int unansweredInputs = 0;
     int unansweredQuestions = 0;
+    // What each review showed (shared with the caller's lists, not copied).
+    QList<ReviewData> reviews;
     int unansweredContinues = 0;
     // Each WaitForTool stops a running tool, as "Cancelar" does, once it has
     // printed its first line (when it has started to work).
@@ -61,6 +68,8 @@ public:
     // Called with the text of each question (AskYesNo, AskRetry) before it
     // is answered.
     std::function<void(const QString&)> onQuestion;
+    // Called with each review while it is shown, before it is answered.
+    std::function<void(const ReviewData&)> onReview;
     int answersLeft() const { return int(answers.size()); }
 
 private:
@@ -70,6 +79,7 @@ private:
     };
     QList<Answer> answers;
     QList<bool> yesNoAnswers;
+    QList<bool> reviewAnswers;
     QList<bool> continueAnswers;
 };
 
