@@ -635,6 +635,9 @@ void UpdateSafetyTest::aDatabaseHeldByAnotherProgramIsOfferedAgain_data()
 void UpdateSafetyTest::aDatabaseHeldByAnotherProgramIsOfferedAgain()
 {
     QFETCH(bool, retry);
+#ifdef _WIN32
+    QSKIP("no sqlite3 shell to hold the database on Windows; the converter's Windows tests hold it open");
+#endif
     WriteFileBytes("igo.db", baseDatabase);
     WriteFileBytes("Praias.csv", PraiasCsv);
     WriteFileBytes("igo.kml", StaleKml);
