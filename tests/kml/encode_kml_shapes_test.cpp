@@ -16,36 +16,10 @@
 
 namespace {
 
-const int kUnitsPerDegree = 8388608;
-
 std::string Placemark(const std::string& name, const std::string& coordinates, const std::string& more = "")
 {
     return "<Placemark><name>" + name + "</name>" + more + "<Point><coordinates>" + coordinates +
            "</coordinates></Point></Placemark>";
-}
-
-// "name@groupIndex longitude,latitude", then " [description]" when it has
-// one, for each label in row order.
-std::vector<std::string> Labels(const PoiTables& tables)
-{
-    std::vector<std::string> labels;
-    for (const StoredLabel& label : tables.labels) {
-        std::string shown = Shown(label.name) + "@" + std::to_string(label.groupIndex) + " " +
-                            std::to_string(label.longitude / kUnitsPerDegree) + "," +
-                            std::to_string(label.latitude / kUnitsPerDegree);
-        if (Shown(label.description) != "")
-            shown += " [" + Shown(label.description) + "]";
-        labels.push_back(shown);
-    }
-    return labels;
-}
-
-std::vector<std::string> Groups(const PoiTables& tables)
-{
-    std::vector<std::string> names;
-    for (const StoredGroup& group : tables.groups)
-        names.push_back(Shown(group.name));
-    return names;
 }
 
 struct Shape {
@@ -286,8 +260,8 @@ void ExpectShapes(const std::vector<Shape>& shapes)
         }
         EXPECT_EQ(run.exitCode, 0);
         PoiTables tables = ReadPoiTables(dir.File("igo.db"));
-        EXPECT_EQ(Groups(tables), c.groups);
-        EXPECT_EQ(Labels(tables), c.labels);
+        EXPECT_EQ(ShownGroups(tables), c.groups);
+        EXPECT_EQ(ShownLabels(tables), c.labels);
     }
 }
 

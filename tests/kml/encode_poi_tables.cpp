@@ -140,3 +140,26 @@ void MakePoiDatabase(const std::string& databasePath, const std::vector<NewGroup
             throw std::runtime_error("cannot insert a label");
     }
 }
+
+std::vector<std::string> ShownLabels(const PoiTables& tables)
+{
+    const int unitsPerDegree = 8388608;
+    std::vector<std::string> labels;
+    for (const StoredLabel& label : tables.labels) {
+        std::string shown = Shown(label.name) + "@" + std::to_string(label.groupIndex) + " " +
+                            std::to_string(label.longitude / unitsPerDegree) + "," +
+                            std::to_string(label.latitude / unitsPerDegree);
+        if (Shown(label.description) != "")
+            shown += " [" + Shown(label.description) + "]";
+        labels.push_back(shown);
+    }
+    return labels;
+}
+
+std::vector<std::string> ShownGroups(const PoiTables& tables)
+{
+    std::vector<std::string> names;
+    for (const StoredGroup& group : tables.groups)
+        names.push_back(Shown(group.name));
+    return names;
+}

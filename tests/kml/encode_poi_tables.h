@@ -42,6 +42,12 @@ PoiTables ReadPoiTables(const std::string& databasePath);
 // UTF-8 of a stored text for readable comparisons; "<absent>" when absent.
 std::string Shown(const std::optional<std::u16string>& text);
 
+// For the tables of the end-to-end tests, whose positions are whole degrees:
+// each label in row order as "name@groupIndex longitude,latitude" (whole
+// degrees), then " [description]" when it has one; each group's name.
+std::vector<std::string> ShownLabels(const PoiTables& tables);
+std::vector<std::string> ShownGroups(const PoiTables& tables);
+
 // A group or label to be stored by MakePoiDatabase; null texts are absent.
 struct NewGroup {
     const char16_t* name;

@@ -14,8 +14,6 @@
 
 namespace {
 
-const int kUnitsPerDegree = 8388608;
-
 // A placemark with a name and the given geometry, every element with prefix.
 std::string Placemark(const std::string& prefix, const std::string& name, const std::string& geometry)
 {
@@ -27,30 +25,6 @@ std::string Point(const std::string& prefix, const std::string& coordinates)
 {
     return "<" + prefix + "Point><" + prefix + "coordinates>" + coordinates + "</" + prefix + "coordinates></" +
            prefix + "Point>";
-}
-
-// "name@groupIndex longitude,latitude" (in degrees) for each label in row
-// order, then " [description]" when it has one.
-std::vector<std::string> Labels(const PoiTables& tables)
-{
-    std::vector<std::string> labels;
-    for (const StoredLabel& label : tables.labels) {
-        std::string shown = Shown(label.name) + "@" + std::to_string(label.groupIndex) + " " +
-                            std::to_string(label.longitude / kUnitsPerDegree) + "," +
-                            std::to_string(label.latitude / kUnitsPerDegree);
-        if (Shown(label.description) != "")
-            shown += " [" + Shown(label.description) + "]";
-        labels.push_back(shown);
-    }
-    return labels;
-}
-
-std::vector<std::string> Groups(const PoiTables& tables)
-{
-    std::vector<std::string> names;
-    for (const StoredGroup& group : tables.groups)
-        names.push_back(Shown(group.name));
-    return names;
 }
 
 struct Case {
@@ -215,8 +189,8 @@ TEST(EncodeRealWorldKml, ReadsPrefixedNamesAndMultiGeometriesAndNeverEmptiesTheD
         EXPECT_EQ(run.exitCode, 0);
         PoiTables tables = ReadPoiTables(dir.File("igo.db"));
         EXPECT_TRUE(tables.groupTableExists && tables.labelTableExists);
-        EXPECT_EQ(Groups(tables), c.groups);
-        EXPECT_EQ(Labels(tables), c.labels);
+        EXPECT_EQ(ShownGroups(tables), c.groups);
+        EXPECT_EQ(ShownLabels(tables), c.labels);
     }
 }
 
