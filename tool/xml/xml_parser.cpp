@@ -4,7 +4,7 @@
 #include <new>
 
 #include "xml/xml_char_class.h"
-#include "xml/xml_document.h"
+#include "xml/xml_content_handler.h"
 #include "xml/xml_markup.h"
 #include "xml/xml_text_value.h"
 #include "xml/xml_value_builder.h"
@@ -18,10 +18,7 @@ const char kCloseMismatch[] = "Node close tag mismatch";
 const char kNestingTooDeep[] = "Nesting too deep";
 const char kOutOfMemory[] = "Out of memory";
 
-// Elements nest by recursion; the bound keeps hostile input from overflowing
-// the stack. Real KML nests a dozen levels at most. Inline markup kept as
-// text counts too.
-constexpr int kMaxDepth = 256;
+constexpr int kMaxDepth = XmlParser::kMaxDepth;
 
 // UTF-8 byte-order mark, which editors put before the first "<".
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
@@ -51,6 +48,8 @@ size_t StartTagNameLength(const char* p, const char* end)
 // Appends markup as written, its line ends read as LF like any other text.
 bool AppendMarkup(XmlValueBuilder& value, const char* begin, const char* end)
 {
+    if (!value.Kept())
+        return true;
     size_t length = static_cast<size_t>(end - begin);
     if (!value.Reserve(length))
         return false;
@@ -60,8 +59,8 @@ bool AppendMarkup(XmlValueBuilder& value, const char* begin, const char* end)
 
 }  // namespace
 
-XmlParser::XmlParser(char* text, const char* const* textElements)
-    : cursor(text), textElementNames(textElements), textElementCount(0), error(nullptr)
+XmlParser::XmlParser(char* text, const char* const* textElements, XmlContentHandler* contentHandler)
+    : cursor(text), handler(contentHandler), textElementNames(textElements), textElementCount(0), error(nullptr)
 {
     while (textElements != nullptr && textElementCount < kMaxTextElements && textElements[textElementCount] != nullptr) {
         textElementLengths[textElementCount] = std::strlen(textElements[textElementCount]);
@@ -84,11 +83,11 @@ void XmlParser::SkipWhitespace()
         ++cursor;
 }
 
-bool XmlParser::ParseDocument(XmlNode*& slot)
+bool XmlParser::ParseDocument()
 {
     if (std::strncmp(cursor, kByteOrderMark, 3) == 0)
         cursor += 3;
-    return ParseElement(slot, 1);
+    return ParseElement(1);
 }
 
 // Names compare by their local part, after the last ":": the name ends in a
@@ -150,12 +149,8 @@ bool XmlParser::FindStartTag()
     }
 }
 
-bool XmlParser::ParseElement(XmlNode*& slot, int depth)
+bool XmlParser::ParseElement(int depth)
 {
-    XmlNode* node = new (std::nothrow) XmlNode;
-    slot = node;
-    if (node == nullptr)
-        return Fail(kOutOfMemory);
     if (!FindStartTag())
         return false;
     if (depth > kMaxDepth)
@@ -169,22 +164,24 @@ bool XmlParser::ParseElement(XmlNode*& slot, int depth)
     size_t nameLength = StartTagNameLength(cursor, end);
     nameStart[nameLength] = '\0';
     *end = '\0';
-    node->name = nameStart;
     cursor = end + 1;
+    bool wantsValue = false;
+    if (!handler->StartElement(nameStart, nameLength, &wantsValue))
+        return Fail(handler->Error());
     if (isEmpty)
-        return true;
-    return ReadContent(node, nameLength, depth);
+        return handler->EndElement(nullptr) || Fail(handler->Error());
+    return ReadContent(nameStart, nameLength, depth, wantsValue);
 }
 
 // The content of an element: its text value is every piece of character
 // data in document order, joined; white space before the first piece and a
 // piece of white space alone after the last are left out. In a text element
 // child elements are pieces of the value, kept as written; elsewhere they
-// become child nodes. Whether the element is one is asked at its first child
-// only: most elements with text have none.
-bool XmlParser::ReadContent(XmlNode* node, size_t nameLength, int depth)
+// go to the handler as elements of their own. Whether the element is one is
+// asked at its first child only: most elements with text have none.
+bool XmlParser::ReadContent(const char* name, size_t nameLength, int depth, bool wantsValue)
 {
-    XmlValueBuilder value;
+    XmlValueBuilder value(wantsValue);
     enum { Unknown, Nodes, Text } children = Unknown;
     for (;;) {
         if (!value.Started())
@@ -197,13 +194,12 @@ bool XmlParser::ReadContent(XmlNode* node, size_t nameLength, int depth)
             continue;
         }
         if (cursor[1] == '/') {
-            char* end = FindCloseTagEnd(node->name, nameLength);
+            char* end = FindCloseTagEnd(name, nameLength);
             if (end == nullptr)
                 return false;
             *end = '\0';
             cursor = end + 1;
-            node->value = value.Release();
-            return true;
+            return handler->EndElement(value.Release()) || Fail(handler->Error());
         }
         if (IsCDataStart(cursor)) {
             if (!ReadCData(value))
@@ -216,21 +212,15 @@ bool XmlParser::ReadContent(XmlNode* node, size_t nameLength, int depth)
             continue;
         }
         if (children == Unknown)
-            children = KeepsMarkup(node->name, nameLength) ? Text : Nodes;
+            children = KeepsMarkup(name, nameLength) ? Text : Nodes;
         if (children == Text) {
             if (!ReadElementAsText(value, depth + 1))
                 return false;
             value.MarkContent();
             continue;
         }
-        XmlNode* child = nullptr;
-        bool parsed = ParseElement(child, depth + 1);
-        if (parsed && node->children.AddChild(child) < 0)
-            parsed = Fail(kOutOfMemory);
-        if (!parsed) {
-            delete child;
+        if (!ParseElement(depth + 1))
             return false;
-        }
     }
 }
 
@@ -342,6 +332,10 @@ bool XmlParser::ReadText(XmlValueBuilder& value)
         if (scan == nullptr)
             return Fail(kGreaterMissing);
         hasMarkup = true;
+    }
+    if (!value.Kept()) {
+        cursor = end;
+        return true;
     }
     size_t rawLength = static_cast<size_t>(end - begin);
     // Decoding only shortens, so the raw length is room enough.
