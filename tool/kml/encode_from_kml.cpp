@@ -16,8 +16,9 @@
 #include "poi_tables/serialize_records.h"
 #include "process_objects.h"
 #include "text/printable.h"
-#include "xml/xml_document.h"
 #include "xml/xml_encoding.h"
+#include "xml/xml_entities.h"
+#include "xml/xml_parser.h"
 
 namespace {
 
@@ -133,39 +134,34 @@ bool EncodeKmlText(char* text, size_t size)
     if (!ReadAsUtf8(&text, &size, &converted))
         return false;
 
-    XmlDocument document;
-    bool parsed = document.Parse(text, kTextElements);
+    // The document type's entities, when it declares any, are expanded into
+    // a text of their own, which is read instead.
+    char* expanded = nullptr;
+    const char* parseError = nullptr;
+    switch (ExpandInternalEntities(text, &expanded)) {
+    case XmlEntityExpansion::None: break;
+    case XmlEntityExpansion::Expanded: text = expanded; break;
+    case XmlEntityExpansion::TooLarge: parseError = "entity expansion too large"; break;
+    case XmlEntityExpansion::OutOfMemory: parseError = "Out of memory"; break;
+    }
+    std::unique_ptr<char[]> expandedText(expanded);
+
+    KmlWalk walk;
+    if (parseError == nullptr) {
+        XmlParser parser(text, kTextElements, &walk);
+        if (!parser.ParseDocument())
+            parseError = parser.Error();
+    }
     if (Interrupted()) {
         ReportInterruption("igo.db");
         return false;
     }
-    if (!parsed) {
-        std::printf(ParserErrorMessage, document.error);
+    if (parseError != nullptr) {
+        std::printf(ParserErrorMessage, parseError);
         return false;
     }
-    if (!IsKmlRoot(document.root)) {
-        std::printf(NotKmlMessage, Printable(document.root->name).Text());
+    if (!walk.Finish())
         return false;
-    }
-    if (document.root->children.Count() == 0) {
-        std::printf(NoKmlContentMessage);
-        return false;
-    }
-    if (RefusesFileWithoutPlacemarks(document.root))
-        return false;
-    // The walk stops without a message of its own when interrupted.
-    if (!EncodeRoot(document.root)) {
-        if (Interrupted())
-            ReportInterruption("igo.db");
-        return false;
-    }
-    // Emptying the tables is how a user clears them, with a file that holds no
-    // placemark at all; a file whose placemarks all failed to become points
-    // must not do the same by mistake.
-    if (newLabelList.Count() == 0 && HoldsPlacemark(document.root)) {
-        std::printf(NoPointsMessage);
-        return false;
-    }
     return WritePoiTables();
 }
 

@@ -42,10 +42,10 @@ public:
     size_t Length() const { return length; }
 
     // The value, zero-terminated, handed to the caller (delete[]); null when
-    // no piece was read.
+    // no piece was read or the value is not kept.
     char* Release()
     {
-        if (!started)
+        if (!started || !keeps)
             return nullptr;
         char* value = data;
         value[contentEnd] = '\0';
