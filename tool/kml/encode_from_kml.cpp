@@ -16,6 +16,7 @@
 #include "poi_tables/serialize_records.h"
 #include "process_objects.h"
 #include "text/printable.h"
+#include "xml/xml_byte_sources.h"
 #include "xml/xml_encoding.h"
 #include "xml/xml_entities.h"
 #include "xml/xml_parser.h"
@@ -81,77 +82,101 @@ bool ReadArchive(const char* shown, char** text, size_t* size)
 // The encoding's name as declared, at most this many bytes of it shown.
 const size_t kShownEncodingBytes = 64;
 
-// Makes *text the file's text in UTF-8, converted into *converted when its
-// byte-order mark or declaration names another encoding. Prints the failure
-// and returns false.
-bool ReadAsUtf8(char** text, size_t* size, std::unique_ptr<char[]>* converted)
+// The file is read in blocks of this size; only the markup or text piece
+// being read, and the labels made, stay in memory.
+const size_t kKmlBlockBytes = 1 << 20;
+
+// Bytes read ahead to find the encoding, grown block by block; owned.
+struct ReadAhead {
+    char* bytes = nullptr;
+    size_t size = 0;
+    ~ReadAhead() { delete[] bytes; }
+};
+
+// Appends up to blockSize bytes of source to ahead. False when memory ran
+// out; *ended when the source gave none.
+bool ReadBlockInto(XmlTextSource* source, size_t blockSize, ReadAhead* ahead, bool* ended)
 {
-    XmlEncodingFound found = FindXmlEncoding(*text, *size);
-    if (found.encoding == XmlEncoding::Unsupported) {
-        char name[kShownEncodingBytes + 1];
-        size_t length = found.nameLength < kShownEncodingBytes ? found.nameLength : kShownEncodingBytes;
-        std::memcpy(name, found.name, length);
-        name[length] = '\0';
-        std::printf(UnsupportedEncodingMessage, Printable(name).Text());
+    char* larger = new (std::nothrow) char[ahead->size + blockSize + 1];
+    if (larger == nullptr)
         return false;
-    }
-    bool utf16 =
-        found.encoding == XmlEncoding::Utf16LittleEndian || found.encoding == XmlEncoding::Utf16BigEndian;
-    // The reader takes a zero-terminated text: a NUL inside the file would end
-    // it early and the rest would be read as missing. XML allows no NUL.
-    if (!utf16) {
-        const void* nul = std::memchr(*text, '\0', *size);
-        if (nul != nullptr) {
-            std::printf(NulByteMessage, static_cast<size_t>(static_cast<const char*>(nul) - *text));
-            return false;
-        }
-        if (found.encoding == XmlEncoding::AsWritten)
-            return true;
-    }
-    char* utf8 = nullptr;
-    size_t utf8Size = 0;
-    size_t nulOffset = 0;
-    switch (ConvertToUtf8(*text, *size, found, &utf8, &utf8Size, &nulOffset)) {
-    case XmlConversion::Converted: break;
-    case XmlConversion::OutOfMemory: std::printf(OutOfMemoryMessage); return false;
-    case XmlConversion::NulCharacter: std::printf(NulByteMessage, nulOffset); return false;
-    }
-    converted->reset(utf8);
-    *text = utf8;
-    *size = utf8Size;
+    if (ahead->size > 0)
+        std::memcpy(larger, ahead->bytes, ahead->size);
+    delete[] ahead->bytes;
+    ahead->bytes = larger;
+    size_t read = source->Read(ahead->bytes + ahead->size, blockSize);
+    ahead->size += read;
+    ahead->bytes[ahead->size] = '\0';
+    *ended = read == 0;
     return true;
 }
 
-}  // namespace
-
-bool EncodeKmlText(char* text, size_t size)
+// The start of the text, as far as finding its encoding reads: the
+// byte-order mark, and a declaration up to its first ">". False when memory
+// ran out.
+bool ReadStart(XmlTextSource* source, size_t blockSize, ReadAhead* ahead)
 {
-    // Group indexes are positions in groupList, so both lists start empty.
-    newLabelList.Clear();
-    groupList.Clear();
+    bool ended = false;
+    while (!ended && (ahead->size < 64 || std::memchr(ahead->bytes, '>', ahead->size) == nullptr)) {
+        if (!ReadBlockInto(source, blockSize, ahead, &ended))
+            return false;
+    }
+    return true;
+}
 
-    std::unique_ptr<char[]> converted;
-    if (!ReadAsUtf8(&text, &size, &converted))
+// The rest of source after ahead, all of it. False when memory ran out.
+bool ReadRest(XmlTextSource* source, size_t blockSize, ReadAhead* ahead)
+{
+    bool ended = false;
+    while (!ended) {
+        // Doubling keeps a large file from being copied block by block.
+        size_t block = ahead->size > blockSize ? ahead->size : blockSize;
+        if (!ReadBlockInto(source, block, ahead, &ended))
+            return false;
+    }
+    return true;
+}
+
+// What stops the encode before the text is read, in the order the reading
+// meets it. True when it may go on.
+bool ReadWell(const FileByteSource* file, bool outOfMemory, const char* shown)
+{
+    if (file != nullptr && file->Failed()) {
+        std::printf(KmlReadFailedMessage, shown);
         return false;
+    }
+    if (outOfMemory) {
+        std::printf(KmlOutOfMemoryMessage, shown);
+        return false;
+    }
+    if (Interrupted()) {
+        ReportInterruption("igo.db");
+        return false;
+    }
+    return true;
+}
 
-    // The document type's entities, when it declares any, are expanded into
-    // a text of their own, which is read instead.
+// A whole text in UTF-8 into the walk: the document type's entities, when it
+// declares any, are expanded into a text of their own, which is read
+// instead. The reader's message, or null when the text was read whole.
+const char* ParseWholeText(char* text, KmlWalk* walk)
+{
     char* expanded = nullptr;
-    const char* parseError = nullptr;
     switch (ExpandInternalEntities(text, &expanded)) {
     case XmlEntityExpansion::None: break;
     case XmlEntityExpansion::Expanded: text = expanded; break;
-    case XmlEntityExpansion::TooLarge: parseError = "entity expansion too large"; break;
-    case XmlEntityExpansion::OutOfMemory: parseError = "Out of memory"; break;
+    case XmlEntityExpansion::TooLarge: return "entity expansion too large";
+    case XmlEntityExpansion::OutOfMemory: return "Out of memory";
     }
     std::unique_ptr<char[]> expandedText(expanded);
+    XmlParser parser(text, kTextElements, walk);
+    return parser.ParseDocument() ? nullptr : parser.Error();
+}
 
-    KmlWalk walk;
-    if (parseError == nullptr) {
-        XmlParser parser(text, kTextElements, &walk);
-        if (!parser.ParseDocument())
-            parseError = parser.Error();
-    }
+// After the reader's pass: its message, or the walk's lines and the tables
+// written.
+bool FinishEncode(const char* parseError, KmlWalk* walk)
+{
     if (Interrupted()) {
         ReportInterruption("igo.db");
         return false;
@@ -160,9 +185,118 @@ bool EncodeKmlText(char* text, size_t size)
         std::printf(ParserErrorMessage, parseError);
         return false;
     }
-    if (!walk.Finish())
+    if (!walk->Finish())
         return false;
     return WritePoiTables();
+}
+
+// A file in UTF-16, Latin-1 or Windows-1252: read whole and converted to
+// UTF-8 before it is read.
+bool EncodeConverted(XmlTextSource* raw, const FileByteSource* file, const char* shown, size_t blockSize,
+                     ReadAhead* ahead, const XmlEncodingFound& found)
+{
+    bool read = ReadRest(raw, blockSize, ahead);
+    if (!ReadWell(file, !read, shown))
+        return false;
+    bool utf16 =
+        found.encoding == XmlEncoding::Utf16LittleEndian || found.encoding == XmlEncoding::Utf16BigEndian;
+    // XML allows no NUL; UTF-16's zero bytes are checked as characters.
+    if (!utf16) {
+        const void* nul = std::memchr(ahead->bytes, '\0', ahead->size);
+        if (nul != nullptr) {
+            std::printf(NulByteMessage, static_cast<size_t>(static_cast<const char*>(nul) - ahead->bytes));
+            return false;
+        }
+    }
+    char* utf8 = nullptr;
+    size_t utf8Size = 0;
+    size_t nulOffset = 0;
+    switch (ConvertToUtf8(ahead->bytes, ahead->size, found, &utf8, &utf8Size, &nulOffset)) {
+    case XmlConversion::Converted: break;
+    case XmlConversion::OutOfMemory: std::printf(OutOfMemoryMessage); return false;
+    case XmlConversion::NulCharacter: std::printf(NulByteMessage, nulOffset); return false;
+    }
+    std::unique_ptr<char[]> converted(utf8);
+    delete[] ahead->bytes;
+    ahead->bytes = nullptr;
+    KmlWalk walk;
+    return FinishEncode(ParseWholeText(utf8, &walk), &walk);
+}
+
+// The whole command from the file's bytes, read in blocks of blockSize.
+// file: the source when it is a file, whose read failures it reports; shown:
+// the file's name in messages.
+bool EncodeKmlBytes(XmlTextSource* raw, const FileByteSource* file, const char* shown, size_t blockSize)
+{
+    // Group indexes are positions in groupList, so both lists start empty.
+    newLabelList.Clear();
+    groupList.Clear();
+
+    ReadAhead ahead;
+    bool started = ReadStart(raw, blockSize, &ahead);
+    if (!started) {
+        ReadWell(file, true, shown);
+        return false;
+    }
+    XmlEncodingFound found = FindXmlEncoding(ahead.bytes, ahead.size);
+    if (found.encoding == XmlEncoding::Unsupported) {
+        char name[kShownEncodingBytes + 1];
+        size_t length = found.nameLength < kShownEncodingBytes ? found.nameLength : kShownEncodingBytes;
+        std::memcpy(name, found.name, length);
+        name[length] = '\0';
+        // The whole file is read first, as for every other message.
+        DrainSource(raw);
+        if (!ReadWell(file, false, shown))
+            return false;
+        std::printf(UnsupportedEncodingMessage, Printable(name).Text());
+        return false;
+    }
+    if (found.encoding != XmlEncoding::AsWritten)
+        return EncodeConverted(raw, file, shown, blockSize, &ahead, found);
+
+    NulCheckedSource text(ahead.bytes, ahead.size, raw);
+    KmlWalk walk;
+    XmlParser parser(&text, blockSize, kTextElements, &walk);
+    parser.StopAtDoctype();
+    const char* parseError = nullptr;
+    if (!parser.ParseDocument()) {
+        parseError = parser.Error();
+        if (parser.StoppedAtDoctype()) {
+            // The entities it declares are expanded over the whole text
+            // after it, which is read whole.
+            size_t restSize = 0;
+            std::unique_ptr<char[]> rest(parser.TakeRest(&restSize));
+            if (!ReadWell(file, rest == nullptr, shown))
+                return false;
+            if (text.NulSeen()) {
+                std::printf(NulByteMessage, text.NulOffset());
+                return false;
+            }
+            return FinishEncode(ParseWholeText(rest.get(), &walk), &walk);
+        }
+    }
+    // The whole file is checked for NUL whatever the reader made of it.
+    DrainSource(&text);
+    if (!ReadWell(file, parser.WindowOutOfMemory(), shown))
+        return false;
+    if (text.NulSeen()) {
+        std::printf(NulByteMessage, text.NulOffset());
+        return false;
+    }
+    return FinishEncode(parseError, &walk);
+}
+
+}  // namespace
+
+bool EncodeKmlText(char* text, size_t size)
+{
+    return EncodeKmlText(text, size, kKmlBlockBytes);
+}
+
+bool EncodeKmlText(char* text, size_t size, size_t blockSize)
+{
+    MemoryByteSource source(text, size, blockSize);
+    return EncodeKmlBytes(&source, nullptr, "igo.kml", blockSize);
 }
 
 bool EncodeFromKml()
@@ -187,11 +321,25 @@ bool EncodeFromKml()
     case OpenResult::Missing: std::printf(KmlOpenFailedMessage); return false;
     case OpenResult::NotAFile: std::printf(KmlReadFailedMessage, shown); return false;
     }
+    // A zip archive is read whole and its KML entry inflated; any other
+    // file is read in blocks.
+    char magic[4] = {};
+    size_t magicSize = std::fread(magic, 1, sizeof magic, file);
+    bool zip = IsZipArchive(magic, magicSize);
+    if (!kmz && !zip) {
+        bool rewound = std::fseek(file, 0, SEEK_SET) == 0;
+        FileByteSource source(file);
+        bool result = rewound && EncodeKmlBytes(&source, &source, shown, kKmlBlockBytes);
+        if (!rewound)
+            std::printf(KmlReadFailedMessage, shown);
+        std::fclose(file);
+        return result;
+    }
     char* text = nullptr;
     size_t size = 0;
     bool read = ReadWholeFile(file, shown, &text, &size);
     std::fclose(file);
-    if (read && (kmz || IsZipArchive(text, size))) {
+    if (read) {
         if (!IsZipArchive(text, size)) {
             delete[] text;
             std::printf(KmzUnreadableMessage, shown, "it is no zip archive");
