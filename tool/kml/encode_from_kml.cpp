@@ -58,27 +58,6 @@ bool ReadWholeFile(FILE* file, const char* shown, char** text, size_t* size)
     return true;
 }
 
-// The KML of the archive in *text, which it replaces (the archive's buffer
-// is freed). Prints the failure and returns false.
-bool ReadArchive(const char* shown, char** text, size_t* size)
-{
-    char* kml = nullptr;
-    size_t kmlSize = 0;
-    std::string cause;
-    KmzResult result = ReadKmlEntry(*text, *size, &kml, &kmlSize, &cause);
-    delete[] *text;
-    *text = nullptr;
-    switch (result) {
-    case KmzResult::Read: break;
-    case KmzResult::NoKml: std::printf(KmzWithoutKmlMessage, shown); return false;
-    case KmzResult::Unreadable: std::printf(KmzUnreadableMessage, shown, cause.c_str()); return false;
-    case KmzResult::OutOfMemory: std::printf(KmlOutOfMemoryMessage, shown); return false;
-    }
-    *text = kml;
-    *size = kmlSize;
-    return true;
-}
-
 // The encoding's name as declared, at most this many bytes of it shown.
 const size_t kShownEncodingBytes = 64;
 
@@ -137,14 +116,54 @@ bool ReadRest(XmlTextSource* source, size_t blockSize, ReadAhead* ahead)
     return true;
 }
 
+// A fault of the source the text was read from, which comes before every
+// other message, as when the whole file was read before anything else.
+class SourceFault {
+public:
+    virtual ~SourceFault() = default;
+    // Prints the fault and returns true when there was one.
+    virtual bool Reported() const = 0;
+};
+
+class FileFault : public SourceFault {
+public:
+    FileFault(const FileByteSource* source, const char* shownName) : file(source), shown(shownName) {}
+    bool Reported() const override
+    {
+        if (!file->Failed())
+            return false;
+        std::printf(KmlReadFailedMessage, shown);
+        return true;
+    }
+
+private:
+    const FileByteSource* file;
+    const char* shown;
+};
+
+// An archive's entry that proved damaged as it was inflated.
+class EntryFault : public SourceFault {
+public:
+    EntryFault(const KmzEntrySource* source, const char* shownName) : entry(source), shown(shownName) {}
+    bool Reported() const override
+    {
+        if (!entry->Damaged())
+            return false;
+        std::printf(KmzUnreadableMessage, shown, entry->Damage().c_str());
+        return true;
+    }
+
+private:
+    const KmzEntrySource* entry;
+    const char* shown;
+};
+
 // What stops the encode before the text is read, in the order the reading
 // meets it. True when it may go on.
-bool ReadWell(const FileByteSource* file, bool outOfMemory, const char* shown)
+bool ReadWell(const SourceFault* fault, bool outOfMemory, const char* shown)
 {
-    if (file != nullptr && file->Failed()) {
-        std::printf(KmlReadFailedMessage, shown);
+    if (fault != nullptr && fault->Reported())
         return false;
-    }
     if (outOfMemory) {
         std::printf(KmlOutOfMemoryMessage, shown);
         return false;
@@ -192,7 +211,7 @@ bool FinishEncode(const char* parseError, KmlWalk* walk)
 
 // A file in UTF-16, Latin-1 or Windows-1252: read whole and converted to
 // UTF-8 before it is read.
-bool EncodeConverted(XmlTextSource* raw, const FileByteSource* file, const char* shown, size_t blockSize,
+bool EncodeConverted(XmlTextSource* raw, const SourceFault* file, const char* shown, size_t blockSize,
                      ReadAhead* ahead, const XmlEncodingFound& found)
 {
     bool read = ReadRest(raw, blockSize, ahead);
@@ -224,9 +243,9 @@ bool EncodeConverted(XmlTextSource* raw, const FileByteSource* file, const char*
 }
 
 // The whole command from the file's bytes, read in blocks of blockSize.
-// file: the source when it is a file, whose read failures it reports; shown:
+// file: what reports the source's fault, null for a text in memory; shown:
 // the file's name in messages.
-bool EncodeKmlBytes(XmlTextSource* raw, const FileByteSource* file, const char* shown, size_t blockSize)
+bool EncodeKmlBytes(XmlTextSource* raw, const SourceFault* file, const char* shown, size_t blockSize)
 {
     // Group indexes are positions in groupList, so both lists start empty.
     newLabelList.Clear();
@@ -266,6 +285,7 @@ bool EncodeKmlBytes(XmlTextSource* raw, const FileByteSource* file, const char* 
             // after it, which is read whole.
             size_t restSize = 0;
             std::unique_ptr<char[]> rest(parser.TakeRest(&restSize));
+            DrainSource(raw);
             if (!ReadWell(file, rest == nullptr, shown))
                 return false;
             if (text.NulSeen()) {
@@ -276,7 +296,10 @@ bool EncodeKmlBytes(XmlTextSource* raw, const FileByteSource* file, const char* 
         }
     }
     // The whole file is checked for NUL whatever the reader made of it.
+    // A NUL ends the checked bytes; the source is read to its end all the
+    // same, so that its own faults come first.
     DrainSource(&text);
+    DrainSource(raw);
     if (!ReadWell(file, parser.WindowOutOfMemory(), shown))
         return false;
     if (text.NulSeen()) {
@@ -329,32 +352,38 @@ bool EncodeFromKml()
     if (!kmz && !zip) {
         bool rewound = std::fseek(file, 0, SEEK_SET) == 0;
         FileByteSource source(file);
-        bool result = rewound && EncodeKmlBytes(&source, &source, shown, kKmlBlockBytes);
+        FileFault fault(&source, shown);
+        bool result = rewound && EncodeKmlBytes(&source, &fault, shown, kKmlBlockBytes);
         if (!rewound)
             std::printf(KmlReadFailedMessage, shown);
         std::fclose(file);
         return result;
     }
+    // The archive is read whole (its directory is at its end); its KML entry
+    // is inflated block by block as the reader reads it.
     char* text = nullptr;
     size_t size = 0;
     bool read = ReadWholeFile(file, shown, &text, &size);
     std::fclose(file);
-    if (read) {
-        if (!IsZipArchive(text, size)) {
-            delete[] text;
-            std::printf(KmzUnreadableMessage, shown, "it is no zip archive");
-            return false;
-        }
-        read = ReadArchive(shown, &text, &size);
-    }
     if (!read)
         return false;
+    std::unique_ptr<char[]> archive(text);
+    if (!IsZipArchive(text, size)) {
+        std::printf(KmzUnreadableMessage, shown, "it is no zip archive");
+        return false;
+    }
+    KmzEntrySource entry;
+    std::string cause;
+    switch (entry.Open(text, size, &cause)) {
+    case KmzResult::Read: break;
+    case KmzResult::NoKml: std::printf(KmzWithoutKmlMessage, shown); return false;
+    case KmzResult::Unreadable: std::printf(KmzUnreadableMessage, shown, cause.c_str()); return false;
+    case KmzResult::OutOfMemory: std::printf(KmlOutOfMemoryMessage, shown); return false;
+    }
     if (Interrupted()) {
-        delete[] text;
         ReportInterruption("igo.db");
         return false;
     }
-    bool result = EncodeKmlText(text, size);
-    delete[] text;
-    return result;
+    EntryFault fault(&entry, shown);
+    return EncodeKmlBytes(&entry, &fault, shown, kKmlBlockBytes);
 }
