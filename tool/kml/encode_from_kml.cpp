@@ -103,19 +103,6 @@ bool ReadStart(XmlTextSource* source, size_t blockSize, ReadAhead* ahead)
     return true;
 }
 
-// The rest of source after ahead, all of it. False when memory ran out.
-bool ReadRest(XmlTextSource* source, size_t blockSize, ReadAhead* ahead)
-{
-    bool ended = false;
-    while (!ended) {
-        // Doubling keeps a large file from being copied block by block.
-        size_t block = ahead->size > blockSize ? ahead->size : blockSize;
-        if (!ReadBlockInto(source, block, ahead, &ended))
-            return false;
-    }
-    return true;
-}
-
 // A fault of the source the text was read from, which comes before every
 // other message, as when the whole file was read before anything else.
 class SourceFault {
@@ -209,37 +196,45 @@ bool FinishEncode(const char* parseError, KmlWalk* walk)
     return WritePoiTables();
 }
 
-// A file in UTF-16, Latin-1 or Windows-1252: read whole and converted to
-// UTF-8 before it is read.
-bool EncodeConverted(XmlTextSource* raw, const SourceFault* file, const char* shown, size_t blockSize,
-                     ReadAhead* ahead, const XmlEncodingFound& found)
+// The reading itself, from text (the file's bytes checked for NUL, or
+// converted to UTF-8), which raw feeds.
+template <typename CheckedText>
+bool EncodeStreamed(CheckedText* text, XmlTextSource* raw, const SourceFault* file, const char* shown,
+                    size_t blockSize)
 {
-    bool read = ReadRest(raw, blockSize, ahead);
-    if (!ReadWell(file, !read, shown))
-        return false;
-    bool utf16 =
-        found.encoding == XmlEncoding::Utf16LittleEndian || found.encoding == XmlEncoding::Utf16BigEndian;
-    // XML allows no NUL; UTF-16's zero bytes are checked as characters.
-    if (!utf16) {
-        const void* nul = std::memchr(ahead->bytes, '\0', ahead->size);
-        if (nul != nullptr) {
-            std::printf(NulByteMessage, static_cast<size_t>(static_cast<const char*>(nul) - ahead->bytes));
-            return false;
+    KmlWalk walk;
+    XmlParser parser(text, blockSize, kTextElements, &walk);
+    parser.StopAtDoctype();
+    const char* parseError = nullptr;
+    if (!parser.ParseDocument()) {
+        parseError = parser.Error();
+        if (parser.StoppedAtDoctype()) {
+            // The entities it declares are expanded over the whole text
+            // after it, which is read whole.
+            size_t restSize = 0;
+            std::unique_ptr<char[]> rest(parser.TakeRest(&restSize));
+            DrainSource(raw);
+            if (!ReadWell(file, rest == nullptr, shown))
+                return false;
+            if (text->NulSeen()) {
+                std::printf(NulByteMessage, text->NulOffset());
+                return false;
+            }
+            return FinishEncode(ParseWholeText(rest.get(), &walk), &walk);
         }
     }
-    char* utf8 = nullptr;
-    size_t utf8Size = 0;
-    size_t nulOffset = 0;
-    switch (ConvertToUtf8(ahead->bytes, ahead->size, found, &utf8, &utf8Size, &nulOffset)) {
-    case XmlConversion::Converted: break;
-    case XmlConversion::OutOfMemory: std::printf(OutOfMemoryMessage); return false;
-    case XmlConversion::NulCharacter: std::printf(NulByteMessage, nulOffset); return false;
+    // The whole file is checked for NUL whatever the reader made of it.
+    // A NUL ends the checked bytes; the source is read to its end all the
+    // same, so that its own faults come first.
+    DrainSource(text);
+    DrainSource(raw);
+    if (!ReadWell(file, parser.WindowOutOfMemory(), shown))
+        return false;
+    if (text->NulSeen()) {
+        std::printf(NulByteMessage, text->NulOffset());
+        return false;
     }
-    std::unique_ptr<char[]> converted(utf8);
-    delete[] ahead->bytes;
-    ahead->bytes = nullptr;
-    KmlWalk walk;
-    return FinishEncode(ParseWholeText(utf8, &walk), &walk);
+    return FinishEncode(parseError, &walk);
 }
 
 // The whole command from the file's bytes, read in blocks of blockSize.
@@ -270,43 +265,13 @@ bool EncodeKmlBytes(XmlTextSource* raw, const SourceFault* file, const char* sho
         std::printf(UnsupportedEncodingMessage, Printable(name).Text());
         return false;
     }
-    if (found.encoding != XmlEncoding::AsWritten)
-        return EncodeConverted(raw, file, shown, blockSize, &ahead, found);
-
-    NulCheckedSource text(ahead.bytes, ahead.size, raw);
-    KmlWalk walk;
-    XmlParser parser(&text, blockSize, kTextElements, &walk);
-    parser.StopAtDoctype();
-    const char* parseError = nullptr;
-    if (!parser.ParseDocument()) {
-        parseError = parser.Error();
-        if (parser.StoppedAtDoctype()) {
-            // The entities it declares are expanded over the whole text
-            // after it, which is read whole.
-            size_t restSize = 0;
-            std::unique_ptr<char[]> rest(parser.TakeRest(&restSize));
-            DrainSource(raw);
-            if (!ReadWell(file, rest == nullptr, shown))
-                return false;
-            if (text.NulSeen()) {
-                std::printf(NulByteMessage, text.NulOffset());
-                return false;
-            }
-            return FinishEncode(ParseWholeText(rest.get(), &walk), &walk);
-        }
+    // Other encodings are converted to UTF-8 as they are read.
+    if (found.encoding == XmlEncoding::AsWritten) {
+        NulCheckedSource text(ahead.bytes, ahead.size, raw);
+        return EncodeStreamed(&text, raw, file, shown, blockSize);
     }
-    // The whole file is checked for NUL whatever the reader made of it.
-    // A NUL ends the checked bytes; the source is read to its end all the
-    // same, so that its own faults come first.
-    DrainSource(&text);
-    DrainSource(raw);
-    if (!ReadWell(file, parser.WindowOutOfMemory(), shown))
-        return false;
-    if (text.NulSeen()) {
-        std::printf(NulByteMessage, text.NulOffset());
-        return false;
-    }
-    return FinishEncode(parseError, &walk);
+    XmlDecodingSource text(found, ahead.bytes, ahead.size, raw);
+    return EncodeStreamed(&text, raw, file, shown, blockSize);
 }
 
 }  // namespace
