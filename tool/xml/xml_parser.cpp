@@ -109,7 +109,9 @@ bool XmlParser::More()
     size_t kept = static_cast<size_t>(limit - cursor);
     size_t wanted = kept > blockSize ? kept : blockSize;
     if (kept + wanted + 1 > windowCapacity || window == nullptr) {
-        size_t capacity = kept + wanted + 1;
+        // A block of room to spare, so that the piece carried over from one
+        // block to the next does not make the window grow every time.
+        size_t capacity = kept + wanted + 1 + blockSize;
         char* larger = capacity > kept ? new (std::nothrow) char[capacity] : nullptr;
         if (larger == nullptr) {
             windowOutOfMemory = true;
