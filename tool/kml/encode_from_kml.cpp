@@ -225,9 +225,12 @@ bool EncodeStreamed(CheckedText* text, XmlTextSource* raw, const SourceFault* fi
     }
     // The whole file is checked for NUL whatever the reader made of it.
     // A NUL ends the checked bytes; the source is read to its end all the
-    // same, so that its own faults come first.
-    DrainSource(text);
-    DrainSource(raw);
+    // same, so that its own faults come first. An interruption does not
+    // wait for the rest.
+    if (!Interrupted()) {
+        DrainSource(text);
+        DrainSource(raw);
+    }
     if (!ReadWell(file, parser.WindowOutOfMemory(), shown))
         return false;
     if (text->NulSeen()) {
