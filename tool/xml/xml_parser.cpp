@@ -19,8 +19,6 @@ const char kCloseMismatch[] = "Node close tag mismatch";
 const char kNestingTooDeep[] = "Nesting too deep";
 const char kOutOfMemory[] = "Out of memory";
 
-constexpr int kMaxDepth = XmlParser::kMaxDepth;
-
 // UTF-8 byte-order mark, which editors put before the first "<".
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
