@@ -11,7 +11,9 @@ public:
     virtual ~XmlContentHandler() = default;
 
     // An element starts. name is its name as written, nameLength bytes,
-    // zero-terminated; it stays valid until the element's EndElement only.
+    // zero-terminated. A streamed reader's window moves on, so it is valid
+    // during the call only; over a whole text it is cut out of the text in
+    // place and stays as long as the text.
     // *wantsValue says whether the element's text value is built (it starts
     // false): the value of an element nobody reads costs no memory. False
     // stops the reader with Error().
