@@ -196,6 +196,17 @@ bool FinishEncode(const char* parseError, KmlWalk* walk)
     return WritePoiTables();
 }
 
+// The text ends at once when the command is interrupted: each block read
+// is a check, so that even a file of one long text stops soon.
+class InterruptibleSource : public XmlTextSource {
+public:
+    explicit InterruptibleSource(XmlTextSource* source) : text(source) {}
+    size_t Read(char* buffer, size_t capacity) override { return Interrupted() ? 0 : text->Read(buffer, capacity); }
+
+private:
+    XmlTextSource* text;
+};
+
 // The reading itself, from text (the file's bytes checked for NUL, or
 // converted to UTF-8), which raw feeds.
 template <typename CheckedText>
@@ -203,7 +214,8 @@ bool EncodeStreamed(CheckedText* text, XmlTextSource* raw, const SourceFault* fi
                     size_t blockSize)
 {
     KmlWalk walk;
-    XmlParser parser(text, blockSize, kTextElements, &walk);
+    InterruptibleSource blocks(text);
+    XmlParser parser(&blocks, blockSize, kTextElements, &walk);
     parser.StopAtDoctype();
     const char* parseError = nullptr;
     if (!parser.ParseDocument()) {
