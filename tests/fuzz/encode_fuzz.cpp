@@ -1,6 +1,8 @@
 // The whole encode on any igo.kml text, into a database in memory that holds
 // earlier content. A success must leave exactly the records built in the POI
 // tables, rows in list order; a failure must leave the tables as they were.
+// The same text read in small blocks must end the same way, with the same
+// rows.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "fuzz_check.h"
 #include "kml/encode_from_kml.h"
 #include "process_objects.h"
+#include "random_generator.h"
 #include "records/poi_group.h"
 #include "records/new_label_list.h"
 #include "records/poi_label.h"
@@ -66,11 +69,11 @@ bool SameText(const char16_t* a, const char16_t* b)
     return std::u16string(a) == std::u16string(b);
 }
 
-bool Encode(const char* bytes, size_t size)
+bool Encode(const char* bytes, size_t size, size_t blockSize = 0)
 {
     std::vector<char> text(bytes, bytes + size);
     text.push_back('\0');
-    return EncodeKmlText(text.data(), size);
+    return blockSize == 0 ? EncodeKmlText(text.data(), size) : EncodeKmlText(text.data(), size, blockSize);
 }
 
 void CheckTablesHoldTheLists()
@@ -140,12 +143,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<Row> groupsBefore = ReadTable(tableNames[PoiGroupTable]);
     std::vector<Row> labelsBefore = ReadTable(tableNames[PoiLabelTable]);
 
-    if (Encode(reinterpret_cast<const char*>(data), size)) {
+    SeedRandom(static_cast<uint32_t>(size));
+    bool encoded = Encode(reinterpret_cast<const char*>(data), size);
+    if (encoded) {
         CheckTablesHoldTheLists();
     } else {
         FUZZ_CHECK(SameRows(groupsBefore, ReadTable(tableNames[PoiGroupTable])));
         FUZZ_CHECK(SameRows(labelsBefore, ReadTable(tableNames[PoiLabelTable])));
     }
+    std::vector<Row> groupsAfter = ReadTable(tableNames[PoiGroupTable]);
+    std::vector<Row> labelsAfter = ReadTable(tableNames[PoiLabelTable]);
+
+    // Blocks of 1 to 8 bytes end inside every kind of markup somewhere.
+    SeedRandom(static_cast<uint32_t>(size));
+    FUZZ_CHECK(Encode(reinterpret_cast<const char*>(data), size, 1 + size % 8) == encoded);
+    FUZZ_CHECK(SameRows(groupsAfter, ReadTable(tableNames[PoiGroupTable])));
+    FUZZ_CHECK(SameRows(labelsAfter, ReadTable(tableNames[PoiLabelTable])));
     newLabelList.Clear();
     groupList.Clear();
     return 0;

@@ -153,6 +153,10 @@ std::vector<Shape> ArchiveShapes()
     std::string damaged = ZipBytes({{"doc.kml", doc + std::string(2000, ' ')}});
     // A byte of the compressed data changed: the inflate or the CRC fails.
     damaged[30 + 7 + 40] = static_cast<char>(damaged[30 + 7 + 40] ^ 0x55);
+    // Stored, its last byte changed: the KML is read whole and well formed
+    // before the CRC at the entry's end shows the damage.
+    std::string damagedAtTheEnd = ZipBytes({{"doc.kml", doc + std::string(2000, ' ')}}, false);
+    damagedAtTheEnd[damagedAtTheEnd.find(std::string(2000, ' ')) + 1999] = '\t';
     const std::string whole = ZipBytes({{"doc.kml", doc}});
     // The directory declares 2 GiB for an entry of a few hundred bytes.
     std::string oversized = whole;
@@ -170,6 +174,8 @@ std::vector<Shape> ArchiveShapes()
         {"a KMZ without KML", ZipBytes({{"files/icon.png", picture}, {"readme.txt", "x"}}),
          "No KML file in the archive igo.kml; igo.db was not changed\n", true, {}, {}},
         {"a KMZ whose entry is damaged", damaged,
+         "Unable to read the archive igo.kml: doc.kml is damaged; igo.db was not changed\n", true, {}, {}},
+        {"a KMZ whose entry proves damaged at its end only", damagedAtTheEnd,
          "Unable to read the archive igo.kml: doc.kml is damaged; igo.db was not changed\n", true, {}, {}},
         {"a KMZ whose directory declares a size its data cannot hold", oversized,
          "Unable to read the archive igo.kml: doc.kml is damaged; igo.db was not changed\n", true, {}, {}},

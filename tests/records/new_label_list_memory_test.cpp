@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -49,13 +50,20 @@ TEST(NewLabelListMemory, RefusedBlockStoresNothingAndKeepsTheLabelsBefore)
     ASSERT_TRUE(list.Add(0, "a", "", 1, 2).stored);
     refusing = true;
     EXPECT_TRUE(list.Add(1, "b", "", 3, 4).stored);  // in the same block
+    // Labels of the longest kept texts fill the block until one needs
+    // another, which is refused.
     std::string longName(300, 'n');
-    NewLabelList::Added large = list.Add(2, longName.c_str(), longName.c_str(), 5, 6);
+    int32_t kept = list.Count();
+    NewLabelList::Added large = {true, false, false};
+    while (large.stored && list.Count() < 100000) {
+        kept = list.Count();
+        large = list.Add(2, longName.c_str(), longName.c_str(), 5, 6);
+    }
     refusing = false;
     EXPECT_FALSE(large.stored);
     EXPECT_TRUE(large.nameCut);
     EXPECT_TRUE(large.descriptionCut);
-    ASSERT_EQ(list.Count(), 2);
+    ASSERT_EQ(list.Count(), kept);
 
     NewLabelList::Reader reader(list);
     NewLabelList::Label label;
@@ -64,9 +72,14 @@ TEST(NewLabelListMemory, RefusedBlockStoresNothingAndKeepsTheLabelsBefore)
     ASSERT_TRUE(reader.Next(&label));
     EXPECT_STREQ(label.name, "b");
     EXPECT_EQ(label.longitude, 3);
+    for (int32_t i = 2; i < kept; ++i) {
+        ASSERT_TRUE(reader.Next(&label));
+        EXPECT_EQ(label.groupIndex, 2);
+        EXPECT_EQ(std::strlen(label.name), 254u);
+    }
     EXPECT_FALSE(reader.Next(&label));
 
     // With memory again the list goes on.
     EXPECT_TRUE(list.Add(2, longName.c_str(), "", 5, 6).stored);
-    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Count(), kept + 1);
 }

@@ -16,8 +16,10 @@
 #include "poi_tables/serialize_records.h"
 #include "process_objects.h"
 #include "text/printable.h"
-#include "xml/xml_document.h"
+#include "xml/xml_byte_sources.h"
 #include "xml/xml_encoding.h"
+#include "xml/xml_entities.h"
+#include "xml/xml_parser.h"
 
 namespace {
 
@@ -56,117 +58,248 @@ bool ReadWholeFile(FILE* file, const char* shown, char** text, size_t* size)
     return true;
 }
 
-// The KML of the archive in *text, which it replaces (the archive's buffer
-// is freed). Prints the failure and returns false.
-bool ReadArchive(const char* shown, char** text, size_t* size)
-{
-    char* kml = nullptr;
-    size_t kmlSize = 0;
-    std::string cause;
-    KmzResult result = ReadKmlEntry(*text, *size, &kml, &kmlSize, &cause);
-    delete[] *text;
-    *text = nullptr;
-    switch (result) {
-    case KmzResult::Read: break;
-    case KmzResult::NoKml: std::printf(KmzWithoutKmlMessage, shown); return false;
-    case KmzResult::Unreadable: std::printf(KmzUnreadableMessage, shown, cause.c_str()); return false;
-    case KmzResult::OutOfMemory: std::printf(KmlOutOfMemoryMessage, shown); return false;
-    }
-    *text = kml;
-    *size = kmlSize;
-    return true;
-}
-
 // The encoding's name as declared, at most this many bytes of it shown.
 const size_t kShownEncodingBytes = 64;
 
-// Makes *text the file's text in UTF-8, converted into *converted when its
-// byte-order mark or declaration names another encoding. Prints the failure
-// and returns false.
-bool ReadAsUtf8(char** text, size_t* size, std::unique_ptr<char[]>* converted)
+// The file is read in blocks of this size; only the markup or text piece
+// being read, and the labels made, stay in memory.
+const size_t kKmlBlockBytes = 1 << 20;
+
+// Bytes read ahead to find the encoding, grown block by block; owned.
+struct ReadAhead {
+    char* bytes = nullptr;
+    size_t size = 0;
+    ~ReadAhead() { delete[] bytes; }
+};
+
+// Appends up to blockSize bytes of source to ahead. False when memory ran
+// out; *ended when the source gave none.
+bool ReadBlockInto(XmlTextSource* source, size_t blockSize, ReadAhead* ahead, bool* ended)
 {
-    XmlEncodingFound found = FindXmlEncoding(*text, *size);
+    char* larger = new (std::nothrow) char[ahead->size + blockSize + 1];
+    if (larger == nullptr)
+        return false;
+    if (ahead->size > 0)
+        std::memcpy(larger, ahead->bytes, ahead->size);
+    delete[] ahead->bytes;
+    ahead->bytes = larger;
+    size_t read = source->Read(ahead->bytes + ahead->size, blockSize);
+    ahead->size += read;
+    ahead->bytes[ahead->size] = '\0';
+    *ended = read == 0;
+    return true;
+}
+
+// The start of the text, as far as finding its encoding reads: the
+// byte-order mark, and a declaration up to its first ">". False when memory
+// ran out.
+bool ReadStart(XmlTextSource* source, size_t blockSize, ReadAhead* ahead)
+{
+    bool ended = false;
+    while (!ended && (ahead->size < 64 || std::memchr(ahead->bytes, '>', ahead->size) == nullptr)) {
+        if (!ReadBlockInto(source, blockSize, ahead, &ended))
+            return false;
+    }
+    return true;
+}
+
+// A fault of the source the text was read from, which comes before every
+// other message, as when the whole file was read before anything else.
+class SourceFault {
+public:
+    virtual ~SourceFault() = default;
+    // Prints the fault and returns true when there was one.
+    virtual bool Reported() const = 0;
+};
+
+class FileFault : public SourceFault {
+public:
+    FileFault(const FileByteSource* source, const char* shownName) : file(source), shown(shownName) {}
+    bool Reported() const override
+    {
+        if (!file->Failed())
+            return false;
+        std::printf(KmlReadFailedMessage, shown);
+        return true;
+    }
+
+private:
+    const FileByteSource* file;
+    const char* shown;
+};
+
+// An archive's entry that proved damaged as it was inflated.
+class EntryFault : public SourceFault {
+public:
+    EntryFault(const KmzEntrySource* source, const char* shownName) : entry(source), shown(shownName) {}
+    bool Reported() const override
+    {
+        if (!entry->Damaged())
+            return false;
+        std::printf(KmzUnreadableMessage, shown, entry->Damage().c_str());
+        return true;
+    }
+
+private:
+    const KmzEntrySource* entry;
+    const char* shown;
+};
+
+// What stops the encode before the text is read, in the order the reading
+// meets it. True when it may go on.
+bool ReadWell(const SourceFault* fault, bool outOfMemory, const char* shown)
+{
+    if (fault != nullptr && fault->Reported())
+        return false;
+    if (outOfMemory) {
+        std::printf(KmlOutOfMemoryMessage, shown);
+        return false;
+    }
+    if (Interrupted()) {
+        ReportInterruption("igo.db");
+        return false;
+    }
+    return true;
+}
+
+// A whole text in UTF-8 into the walk: the document type's entities, when it
+// declares any, are expanded into a text of their own, which is read
+// instead. The reader's message, or null when the text was read whole.
+const char* ParseWholeText(char* text, KmlWalk* walk)
+{
+    char* expanded = nullptr;
+    switch (ExpandInternalEntities(text, &expanded)) {
+    case XmlEntityExpansion::None: break;
+    case XmlEntityExpansion::Expanded: text = expanded; break;
+    case XmlEntityExpansion::TooLarge: return "entity expansion too large";
+    case XmlEntityExpansion::OutOfMemory: return "Out of memory";
+    }
+    std::unique_ptr<char[]> expandedText(expanded);
+    XmlParser parser(text, kTextElements, walk);
+    return parser.ParseDocument() ? nullptr : parser.Error();
+}
+
+// After the reader's pass: its message, or the walk's lines and the tables
+// written.
+bool FinishEncode(const char* parseError, KmlWalk* walk)
+{
+    if (Interrupted()) {
+        ReportInterruption("igo.db");
+        return false;
+    }
+    if (parseError != nullptr) {
+        std::printf(ParserErrorMessage, parseError);
+        return false;
+    }
+    if (!walk->Finish())
+        return false;
+    return WritePoiTables();
+}
+
+// The text ends at once when the command is interrupted: each block read
+// is a check, so that even a file of one long text stops soon.
+class InterruptibleSource : public XmlTextSource {
+public:
+    explicit InterruptibleSource(XmlTextSource* source) : text(source) {}
+    size_t Read(char* buffer, size_t capacity) override { return Interrupted() ? 0 : text->Read(buffer, capacity); }
+
+private:
+    XmlTextSource* text;
+};
+
+// The reading itself, from text (the file's bytes checked for NUL, or
+// converted to UTF-8), which raw feeds.
+template <typename CheckedText>
+bool EncodeStreamed(CheckedText* text, XmlTextSource* raw, const SourceFault* file, const char* shown,
+                    size_t blockSize)
+{
+    KmlWalk walk;
+    InterruptibleSource blocks(text);
+    XmlParser parser(&blocks, blockSize, kTextElements, &walk);
+    parser.StopAtDoctype();
+    const char* parseError = nullptr;
+    if (!parser.ParseDocument()) {
+        parseError = parser.Error();
+        if (parser.StoppedAtDoctype()) {
+            // The entities it declares are expanded over the whole text
+            // after it, which is read whole.
+            size_t restSize = 0;
+            std::unique_ptr<char[]> rest(parser.TakeRest(&restSize));
+            DrainSource(raw);
+            if (!ReadWell(file, rest == nullptr, shown))
+                return false;
+            if (text->NulSeen()) {
+                std::printf(NulByteMessage, text->NulOffset());
+                return false;
+            }
+            return FinishEncode(ParseWholeText(rest.get(), &walk), &walk);
+        }
+    }
+    // The whole file is checked for NUL whatever the reader made of it.
+    // A NUL ends the checked bytes; the source is read to its end all the
+    // same, so that its own faults come first. An interruption does not
+    // wait for the rest.
+    if (!Interrupted()) {
+        DrainSource(text);
+        DrainSource(raw);
+    }
+    if (!ReadWell(file, parser.WindowOutOfMemory(), shown))
+        return false;
+    if (text->NulSeen()) {
+        std::printf(NulByteMessage, text->NulOffset());
+        return false;
+    }
+    return FinishEncode(parseError, &walk);
+}
+
+// The whole command from the file's bytes, read in blocks of blockSize.
+// file: what reports the source's fault, null for a text in memory; shown:
+// the file's name in messages.
+bool EncodeKmlBytes(XmlTextSource* raw, const SourceFault* file, const char* shown, size_t blockSize)
+{
+    // Group indexes are positions in groupList, so both lists start empty.
+    newLabelList.Clear();
+    groupList.Clear();
+
+    ReadAhead ahead;
+    bool started = ReadStart(raw, blockSize, &ahead);
+    if (!started) {
+        ReadWell(file, true, shown);
+        return false;
+    }
+    XmlEncodingFound found = FindXmlEncoding(ahead.bytes, ahead.size);
     if (found.encoding == XmlEncoding::Unsupported) {
         char name[kShownEncodingBytes + 1];
         size_t length = found.nameLength < kShownEncodingBytes ? found.nameLength : kShownEncodingBytes;
         std::memcpy(name, found.name, length);
         name[length] = '\0';
+        // The whole file is read first, as for every other message.
+        DrainSource(raw);
+        if (!ReadWell(file, false, shown))
+            return false;
         std::printf(UnsupportedEncodingMessage, Printable(name).Text());
         return false;
     }
-    bool utf16 =
-        found.encoding == XmlEncoding::Utf16LittleEndian || found.encoding == XmlEncoding::Utf16BigEndian;
-    // The reader takes a zero-terminated text: a NUL inside the file would end
-    // it early and the rest would be read as missing. XML allows no NUL.
-    if (!utf16) {
-        const void* nul = std::memchr(*text, '\0', *size);
-        if (nul != nullptr) {
-            std::printf(NulByteMessage, static_cast<size_t>(static_cast<const char*>(nul) - *text));
-            return false;
-        }
-        if (found.encoding == XmlEncoding::AsWritten)
-            return true;
+    // Other encodings are converted to UTF-8 as they are read.
+    if (found.encoding == XmlEncoding::AsWritten) {
+        NulCheckedSource text(ahead.bytes, ahead.size, raw);
+        return EncodeStreamed(&text, raw, file, shown, blockSize);
     }
-    char* utf8 = nullptr;
-    size_t utf8Size = 0;
-    size_t nulOffset = 0;
-    switch (ConvertToUtf8(*text, *size, found, &utf8, &utf8Size, &nulOffset)) {
-    case XmlConversion::Converted: break;
-    case XmlConversion::OutOfMemory: std::printf(OutOfMemoryMessage); return false;
-    case XmlConversion::NulCharacter: std::printf(NulByteMessage, nulOffset); return false;
-    }
-    converted->reset(utf8);
-    *text = utf8;
-    *size = utf8Size;
-    return true;
+    XmlDecodingSource text(found, ahead.bytes, ahead.size, raw);
+    return EncodeStreamed(&text, raw, file, shown, blockSize);
 }
 
 }  // namespace
 
 bool EncodeKmlText(char* text, size_t size)
 {
-    // Group indexes are positions in groupList, so both lists start empty.
-    newLabelList.Clear();
-    groupList.Clear();
+    return EncodeKmlText(text, size, kKmlBlockBytes);
+}
 
-    std::unique_ptr<char[]> converted;
-    if (!ReadAsUtf8(&text, &size, &converted))
-        return false;
-
-    XmlDocument document;
-    bool parsed = document.Parse(text, kTextElements);
-    if (Interrupted()) {
-        ReportInterruption("igo.db");
-        return false;
-    }
-    if (!parsed) {
-        std::printf(ParserErrorMessage, document.error);
-        return false;
-    }
-    if (!IsKmlRoot(document.root)) {
-        std::printf(NotKmlMessage, Printable(document.root->name).Text());
-        return false;
-    }
-    if (document.root->children.Count() == 0) {
-        std::printf(NoKmlContentMessage);
-        return false;
-    }
-    if (RefusesFileWithoutPlacemarks(document.root))
-        return false;
-    // The walk stops without a message of its own when interrupted.
-    if (!EncodeRoot(document.root)) {
-        if (Interrupted())
-            ReportInterruption("igo.db");
-        return false;
-    }
-    // Emptying the tables is how a user clears them, with a file that holds no
-    // placemark at all; a file whose placemarks all failed to become points
-    // must not do the same by mistake.
-    if (newLabelList.Count() == 0 && HoldsPlacemark(document.root)) {
-        std::printf(NoPointsMessage);
-        return false;
-    }
-    return WritePoiTables();
+bool EncodeKmlText(char* text, size_t size, size_t blockSize)
+{
+    MemoryByteSource source(text, size, blockSize);
+    return EncodeKmlBytes(&source, nullptr, "igo.kml", blockSize);
 }
 
 bool EncodeFromKml()
@@ -191,26 +324,46 @@ bool EncodeFromKml()
     case OpenResult::Missing: std::printf(KmlOpenFailedMessage); return false;
     case OpenResult::NotAFile: std::printf(KmlReadFailedMessage, shown); return false;
     }
+    // A zip archive is read whole and its KML entry inflated; any other
+    // file is read in blocks.
+    char magic[4] = {};
+    size_t magicSize = std::fread(magic, 1, sizeof magic, file);
+    bool zip = IsZipArchive(magic, magicSize);
+    if (!kmz && !zip) {
+        bool rewound = std::fseek(file, 0, SEEK_SET) == 0;
+        FileByteSource source(file);
+        FileFault fault(&source, shown);
+        bool result = rewound && EncodeKmlBytes(&source, &fault, shown, kKmlBlockBytes);
+        if (!rewound)
+            std::printf(KmlReadFailedMessage, shown);
+        std::fclose(file);
+        return result;
+    }
+    // The archive is read whole (its directory is at its end); its KML entry
+    // is inflated block by block as the reader reads it.
     char* text = nullptr;
     size_t size = 0;
     bool read = ReadWholeFile(file, shown, &text, &size);
     std::fclose(file);
-    if (read && (kmz || IsZipArchive(text, size))) {
-        if (!IsZipArchive(text, size)) {
-            delete[] text;
-            std::printf(KmzUnreadableMessage, shown, "it is no zip archive");
-            return false;
-        }
-        read = ReadArchive(shown, &text, &size);
-    }
     if (!read)
         return false;
+    std::unique_ptr<char[]> archive(text);
+    if (!IsZipArchive(text, size)) {
+        std::printf(KmzUnreadableMessage, shown, "it is no zip archive");
+        return false;
+    }
+    KmzEntrySource entry;
+    std::string cause;
+    switch (entry.Open(text, size, &cause)) {
+    case KmzResult::Read: break;
+    case KmzResult::NoKml: std::printf(KmzWithoutKmlMessage, shown); return false;
+    case KmzResult::Unreadable: std::printf(KmzUnreadableMessage, shown, cause.c_str()); return false;
+    case KmzResult::OutOfMemory: std::printf(KmlOutOfMemoryMessage, shown); return false;
+    }
     if (Interrupted()) {
-        delete[] text;
         ReportInterruption("igo.db");
         return false;
     }
-    bool result = EncodeKmlText(text, size);
-    delete[] text;
-    return result;
+    EntryFault fault(&entry, shown);
+    return EncodeKmlBytes(&entry, &fault, shown, kKmlBlockBytes);
 }

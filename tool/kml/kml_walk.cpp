@@ -5,40 +5,98 @@
 #include <cstring>
 #include <new>
 
-#include "platform/interruption.h"
 #include "kml/kml_coordinates.h"
 #include "kml/kml_local_names.h"
 #include "messages.h"
+#include "platform/interruption.h"
 #include "process_objects.h"
 #include "records/poi_text.h"
 #include "text/printable.h"
 #include "text/text_conversion.h"
 #include "text/utf8_continuation.h"
 #include "xml/xml_char_class.h"
+#include "xml/xml_parser.h"
 
 namespace {
 
-// The group that a folder's placemarks go into, made at the first of them.
-struct FolderGroup {
-    char16_t* name;  // composed name; owned here until the group takes it
-    bool nameCut;
-    int32_t index;   // position in groupList; -1 while no group is made
+// The first child of each kind is the one read: later ones are not looked at.
+enum : uint8_t {
+    kSeenName = 1,
+    kSeenDescription = 2,
+    kSeenPoint = 4,
+    kSeenMultiGeometry = 8,
+    kSeenCoordinates = 16,
+    kSeenLink = 32,
+    kSeenUrl = 64,
+    kSeenHref = 128,
 };
 
-// KML has two kinds of container, and real files nest both.
-bool IsFolderLike(const XmlNode* node)
+// How a folder's group is named.
+enum FolderKind : uint8_t {
+    // The root: its own placemarks' group.
+    RootFolder,
+    // A Folder or Document child of the root: named after its own name, its
+    // folders named alone.
+    ContainerFolder,
+    // Any other: "encoding" line, named under a nested enclosing folder.
+    NestedFolder,
+};
+
+// The walk's lines, printed in this order by Finish.
+enum EntryKind : uint8_t {
+    // Where a folder starts: its name converted (and, nested, its line).
+    FolderStart,
+    GroupMade,
+    PlacemarkSkipped,
+    PlacemarkNameCut,
+    DescriptionCut,
+    // The refusals, each the last entry.
+    CoordinatesRefused,
+    OutOfMemoryRefusal,
+};
+
+// Elements read between checks of Interrupted().
+constexpr uint32_t kElementsPerCheck = 4096;
+
+const char kInterrupted[] = "Interrupted";
+
+bool IsFolderLike(const char* local)
 {
-    return HasLocalName(node, "Folder") || HasLocalName(node, "Document");
+    return std::strcmp(local, "Folder") == 0 || std::strcmp(local, "Document") == 0;
 }
 
-// The text of the first child of that local name; null when there is no
-// such child or it holds no text (an empty CDATA section counts as none).
-const char* ChildText(const XmlNode* node, const char* name)
+// A copy (new[]) of count bytes of text and a zero; null when text is null
+// or memory ran out.
+char* CopyText(const char* text, size_t count)
 {
-    const XmlNode* child = FindLocalChild(node, name);
-    if (child == nullptr || child->value == nullptr || child->value[0] == '\0')
+    if (text == nullptr)
         return nullptr;
-    return child->value;
+    char* copy = new (std::nothrow) char[count + 1];
+    if (copy == nullptr)
+        return nullptr;
+    std::memcpy(copy, text, count);
+    copy[count] = '\0';
+    return copy;
+}
+
+// An element's text as the walk keeps it: null when it holds none (an empty
+// CDATA section counts as none).
+char* KeptText(char* value)
+{
+    if (value != nullptr && value[0] == '\0') {
+        delete[] value;
+        return nullptr;
+    }
+    return value;
+}
+
+// Keeps value in *slot when the slot is still empty, else frees it.
+void KeepFirst(char** slot, char* value)
+{
+    if (*slot == nullptr)
+        *slot = value;
+    else
+        delete[] value;
 }
 
 void ReportOutOfMemory()
@@ -117,211 +175,372 @@ char16_t* ComposeName(const char16_t* enclosing, const char16_t* own)
     return text;
 }
 
-bool MakeGroup(FolderGroup* folder)
+// Makes room for more than needed items in a nothrow array of count, growing
+// it by half plus sixteen slots; false when memory ran out.
+template <typename T>
+bool GrowArray(T** items, int32_t count, int32_t needed, int32_t* capacity)
 {
-    PoiGroup* group = new (std::nothrow) PoiGroup;
-    if (group == nullptr)
-        return false;
-    group->InitNew(folder->name);
-    int32_t index = groupList.Add(group);
-    if (index < 0) {
-        group->name = nullptr;  // still ours: freed with the folder
-        delete group;
-        return false;
-    }
-    folder->index = index;
-    if (folder->nameCut)
-        std::printf(FolderNameCutMessage, Printable(folder->name).Text());
-    return true;
-}
-
-// The coordinates text of the first Point, in document order, among the
-// children of a MultiGeometry and of the MultiGeometries nested in it, that
-// has one; null when none has. Files label a shape this way: a Point beside
-// the Polygon of a border, a capital beside its state.
-const char* MultiGeometryCoordinates(const XmlNode* multiGeometry)
-{
-    for (int32_t i = 0; i < multiGeometry->children.Count(); ++i) {
-        const XmlNode* child = multiGeometry->children.At(i);
-        const char* coordinates = nullptr;
-        if (HasLocalName(child, "Point"))
-            coordinates = ChildText(child, "coordinates");
-        else if (HasLocalName(child, "MultiGeometry"))
-            coordinates = MultiGeometryCoordinates(child);
-        if (coordinates != nullptr)
-            return coordinates;
-    }
-    return nullptr;
-}
-
-// A placemark's coordinates text: its Point child's when it has one (even an
-// empty one), else its MultiGeometry child's first; null when there is none.
-const char* PlacemarkCoordinates(const XmlNode* placemark)
-{
-    const XmlNode* point = FindLocalChild(placemark, "Point");
-    if (point != nullptr)
-        return ChildText(point, "coordinates");
-    const XmlNode* multiGeometry = FindLocalChild(placemark, "MultiGeometry");
-    return multiGeometry != nullptr ? MultiGeometryCoordinates(multiGeometry) : nullptr;
-}
-
-// The href of a NetworkLink: in its Link, or in its Url in KML 2.0 files.
-const char* LinkHref(const XmlNode* networkLink)
-{
-    static const char* const kHolders[] = {"Link", "Url"};
-    for (const char* holder : kHolders) {
-        const XmlNode* link = FindLocalChild(networkLink, holder);
-        const char* href = link != nullptr ? ChildText(link, "href") : nullptr;
-        if (href != nullptr)
-            return href;
-    }
-    return nullptr;
-}
-
-// The first href, in document order, of the NetworkLinks in and below node;
-// null when none has one.
-const char* FirstLinkHref(const XmlNode* node)
-{
-    if (HasLocalName(node, "NetworkLink"))
-        return LinkHref(node);
-    for (int32_t i = 0; i < node->children.Count(); ++i) {
-        const char* href = FirstLinkHref(node->children.At(i));
-        if (href != nullptr)
-            return href;
-    }
-    return nullptr;
-}
-
-// One placemark into one label of the folder's group. False stops the walk.
-bool EncodePlacemark(XmlNode* placemark, FolderGroup* folder)
-{
-    const char* nameText = ChildText(placemark, "name");
-    const char* descriptionText = ChildText(placemark, "description");
-    const char* coordinates = PlacemarkCoordinates(placemark);
-    if (coordinates == nullptr) {
-        // A LineString, a Polygon or an empty Point: nothing this database can hold.
-        std::printf(PlacemarkSkippedMessage, Printable(nameText).Text(), Printable(folder->name).Text());
+    if (needed < *capacity)
         return true;
-    }
-
-    int32_t longitude = 0;
-    int32_t latitude = 0;
-    CoordinatesResult parsed = ParseCoordinates(coordinates, &longitude, &latitude);
-    if (parsed != CoordinatesOk) {
-        std::printf(CoordinatesRefusedMessage,
-                    parsed == CoordinatesOutOfRange ? CoordinatesOutOfRangeKind : BadCoordinatesKind,
-                    ShownLength(coordinates), coordinates, Printable(nameText).Text(), Printable(folder->name).Text());
+    if (*capacity > INT32_MAX / 2)
         return false;
-    }
-
-    if (folder->index < 0 && !MakeGroup(folder)) {
-        ReportOutOfMemory();
+    int32_t grown = *capacity + *capacity / 2 + 16;
+    T* larger = new (std::nothrow) T[grown];
+    if (larger == nullptr)
         return false;
-    }
-
-    // A placemark without a description gets an empty one, not an absent one.
-    NewLabelList::Added added = newLabelList.Add(folder->index, nameText,
-                                                 descriptionText != nullptr ? descriptionText : "", longitude, latitude);
-    if (added.nameCut)
-        std::printf(PlacemarkNameCutMessage, Printable(nameText).Text(), Printable(folder->name).Text());
-    if (added.descriptionCut)
-        std::printf(DescriptionCutMessage, Printable(nameText).Text(), Printable(folder->name).Text());
-    if (!added.stored) {
-        ReportOutOfMemory();
-        return false;
-    }
+    for (int32_t i = 0; i < count; ++i)
+        larger[i] = (*items)[i];
+    delete[] *items;
+    *items = larger;
+    *capacity = grown;
     return true;
-}
-
-// How the Folder and Document children of a walked element are walked.
-enum class InnerFolders {
-    // As folders of their own, named under the given enclosing name.
-    Nested,
-    // As containers: the root's children, each walked as a file's one
-    // container is.
-    Containers,
-};
-
-// The placemarks of node go into folder's group; its folders are walked as
-// inner says, named under enclosingForFolders when nested.
-bool EncodeChildren(XmlNode* node, FolderGroup* folder, InnerFolders inner, const char16_t* enclosingForFolders)
-{
-    for (int32_t i = 0; i < node->children.Count(); ++i) {
-        if (Interrupted())
-            return false;
-        XmlNode* child = node->children.At(i);
-        if (HasLocalName(child, "Placemark")) {
-            if (!EncodePlacemark(child, folder))
-                return false;
-            // Nothing reads a placemark's elements again (the node itself
-            // stays for HoldsPlacemark): their memory goes back now, to the
-            // labels that follow, rather than the whole tree and every label
-            // standing in memory at once.
-            child->ReleaseContent();
-        } else if (IsFolderLike(child)) {
-            bool walked = inner == InnerFolders::Containers ? EncodeContainer(child)
-                                                            : EncodeFolder(enclosingForFolders, child);
-            if (!walked)
-                return false;
-        }
-    }
-    return true;
-}
-
-// Walks node with a group of the given name (taken over); the name goes to
-// the group when one is made, else it is freed here. Nested folders compose
-// their names with it only when composed is set.
-bool EncodeGroupOf(XmlNode* node, char16_t* name, InnerFolders inner, bool composed)
-{
-    FolderGroup folder = {name, CutToStoredLength(name), -1};
-    bool ok = EncodeChildren(node, &folder, inner, composed ? folder.name : nullptr);
-    if (folder.index < 0)
-        delete[] folder.name;
-    return ok;
-}
-
-// The group of a container or of the root: named after its own name child,
-// without an "encoding" line.
-bool EncodeNamedAfterOwnName(XmlNode* node, InnerFolders inner)
-{
-    char16_t* name = nullptr;
-    if (!ConvertText(ChildText(node, "name"), &name)) {
-        ReportOutOfMemory();
-        return false;
-    }
-    return EncodeGroupOf(node, name, inner, false);
 }
 
 }  // namespace
 
-bool IsKmlRoot(const XmlNode* root)
+struct KmlWalk::Folder {
+    char* ownName;     // UTF-8, from the first name child; null while none
+    char16_t* name;    // the group's name, made where the folder starts in Finish
+    bool nameCut;
+    bool nameOwned;    // name still belongs here: no group took it
+    uint8_t kind;
+    int32_t parent;
+    int32_t groupIndex;  // position in groupList; -1 while no group is made
+};
+
+struct KmlWalk::Entry {
+    uint8_t kind;
+    uint8_t detail;  // CoordinatesRefused: out of range (1) or bad (0)
+    int32_t folder;
+    char* name;   // the placemark's name; null when it has none
+    char* shown;  // CoordinatesRefused: the coordinates as shown
+};
+
+KmlWalk::KmlWalk()
+    : depth(0), elementsSinceCheck(0), rootName(nullptr),
+      rootIsKml(false), rootChildren(0), holdsPlacemark(false), holdsPoint(false), holdsNetworkLink(false),
+      firstHref(nullptr), folders(nullptr), folderCount(0), folderCapacity(0), entries(nullptr), entryCount(0),
+      entryCapacity(0), stopped(false), placemark{nullptr, nullptr, false, nullptr, nullptr, -1},
+      networkLinkDepth(0), linkHref(nullptr), urlHref(nullptr)
 {
-    return HasLocalName(root, "kml") || IsFolderLike(root);
 }
 
-bool EncodeRoot(XmlNode* root)
+KmlWalk::~KmlWalk()
 {
-    return EncodeNamedAfterOwnName(root, InnerFolders::Containers);
+    delete[] rootName;
+    delete[] firstHref;
+    for (int32_t i = 0; i < folderCount; ++i) {
+        delete[] folders[i].ownName;
+        if (folders[i].nameOwned)
+            delete[] folders[i].name;
+    }
+    delete[] folders;
+    for (int32_t i = 0; i < entryCount; ++i) {
+        delete[] entries[i].name;
+        delete[] entries[i].shown;
+    }
+    delete[] entries;
+    delete[] placemark.name;
+    delete[] placemark.description;
+    delete[] placemark.pointCoordinates;
+    delete[] placemark.multiGeometryCoordinates;
+    delete[] linkHref;
+    delete[] urlHref;
 }
 
-bool EncodeContainer(XmlNode* container)
+const char* KmlWalk::Error() const
 {
-    return EncodeNamedAfterOwnName(container, InnerFolders::Nested);
+    return kInterrupted;
 }
 
-bool EncodeFolder(const char16_t* enclosingName, XmlNode* folder)
+// A line for Finish. When memory for it runs out the walk stops there, with
+// the out-of-memory refusal as its last line.
+bool KmlWalk::Log(uint8_t kind, int32_t folder, const char* name, const char* shown, int shownLength,
+                  uint8_t detail)
 {
-    const char* nameText = ChildText(folder, "name");
-    std::printf(EncodingFolderLine, Printable(nameText).Text());
+    if (stopped)
+        return false;
+    Entry entry = {kind, detail, folder, nullptr, nullptr};
+    bool copied = true;
+    if (name != nullptr) {
+        entry.name = CopyText(name, std::strlen(name));
+        copied = entry.name != nullptr;
+    }
+    if (copied && shown != nullptr) {
+        entry.shown = CopyText(shown, static_cast<size_t>(shownLength));
+        copied = entry.shown != nullptr;
+    }
+    // One slot is always kept free for the refusal that ends the lines.
+    if (!copied || !GrowArray(&entries, entryCount, entryCount + 1, &entryCapacity)) {
+        delete[] entry.name;
+        delete[] entry.shown;
+        Stop(folder);
+        return false;
+    }
+    entries[entryCount++] = entry;
+    if (kind == CoordinatesRefused || kind == OutOfMemoryRefusal)
+        stopped = true;
+    return true;
+}
+
+// Memory ran out: the walk ends with the out-of-memory refusal.
+void KmlWalk::Stop(int32_t folder)
+{
+    if (stopped)
+        return;
+    stopped = true;
+    if (entryCount < entryCapacity)
+        entries[entryCount++] = Entry{OutOfMemoryRefusal, 0, folder, nullptr, nullptr};
+    else
+        // Not even the refusal's slot: Finish prints it after the lines.
+        entryCapacity = -1;
+}
+
+int32_t KmlWalk::AddFolder(int32_t parent, uint8_t kind)
+{
+    if (!GrowArray(&folders, folderCount, folderCount, &folderCapacity))
+        return -1;
+    folders[folderCount] = Folder{nullptr, nullptr, false, false, kind, parent, -1};
+    return folderCount++;
+}
+
+bool KmlWalk::StartElement(const char* name, size_t, bool* wantsValue)
+{
+    if (++elementsSinceCheck >= kElementsPerCheck) {
+        elementsSinceCheck = 0;
+        if (Interrupted())
+            return false;
+    }
+    const char* local = LocalName(name);
+    bool isPlacemark = std::strcmp(local, "Placemark") == 0;
+    bool isPoint = std::strcmp(local, "Point") == 0;
+    bool isNetworkLink = std::strcmp(local, "NetworkLink") == 0;
+    holdsPlacemark = holdsPlacemark || isPlacemark;
+    holdsPoint = holdsPoint || isPoint;
+    holdsNetworkLink = holdsNetworkLink || isNetworkLink;
+
+    Open entry = {Role::Other, 0, false, -1};
+    if (depth == 0) {
+        rootName = CopyText(name, std::strlen(name));
+        if (rootName == nullptr)
+            Stop(-1);
+        rootIsKml = std::strcmp(local, "kml") == 0 || IsFolderLike(local);
+        if (rootIsKml) {
+            entry.role = Role::Group;
+            entry.folder = AddFolder(-1, RootFolder);
+            if (entry.folder < 0) {
+                entry.role = Role::Other;
+                Stop(-1);
+            } else {
+                Log(FolderStart, entry.folder, nullptr, nullptr, 0, 0);
+            }
+        }
+    } else {
+        if (depth == 1)
+            ++rootChildren;
+        Open& parent = open[depth - 1];
+        if (isNetworkLink && networkLinkDepth == 0) {
+            // The first href in document order is shown; a NetworkLink
+            // inside another is not looked into.
+            entry.role = Role::NetworkLink;
+            networkLinkDepth = depth + 1;
+        } else {
+            switch (parent.role) {
+            case Role::Group:
+                if (std::strcmp(local, "name") == 0 && !(parent.seen & kSeenName)) {
+                    parent.seen |= kSeenName;
+                    entry.role = Role::GroupName;
+                    entry.folder = parent.folder;
+                } else if (isPlacemark) {
+                    entry.role = Role::Placemark;
+                    placemark.folder = parent.folder;
+                    placemark.hasPoint = false;
+                } else if (IsFolderLike(local) && !stopped) {
+                    uint8_t parentKind = folders[parent.folder].kind;
+                    int32_t folder = AddFolder(parent.folder, parentKind == RootFolder ? ContainerFolder : NestedFolder);
+                    if (folder < 0) {
+                        Stop(parent.folder);
+                    } else {
+                        entry.role = Role::Group;
+                        entry.folder = folder;
+                        Log(FolderStart, folder, nullptr, nullptr, 0, 0);
+                    }
+                }
+                break;
+            case Role::Placemark:
+                if (std::strcmp(local, "name") == 0 && !(parent.seen & kSeenName)) {
+                    parent.seen |= kSeenName;
+                    entry.role = Role::PlacemarkName;
+                } else if (std::strcmp(local, "description") == 0 && !(parent.seen & kSeenDescription)) {
+                    parent.seen |= kSeenDescription;
+                    entry.role = Role::Description;
+                } else if (isPoint && !(parent.seen & kSeenPoint)) {
+                    parent.seen |= kSeenPoint;
+                    entry.role = Role::Point;
+                    placemark.hasPoint = true;
+                } else if (std::strcmp(local, "MultiGeometry") == 0 && !(parent.seen & kSeenMultiGeometry)) {
+                    parent.seen |= kSeenMultiGeometry;
+                    entry.role = Role::MultiGeometry;
+                }
+                break;
+            case Role::MultiGeometry:
+                if (isPoint) {
+                    entry.role = Role::Point;
+                    entry.inMultiGeometry = true;
+                } else if (std::strcmp(local, "MultiGeometry") == 0) {
+                    entry.role = Role::MultiGeometry;
+                }
+                break;
+            case Role::Point:
+                if (std::strcmp(local, "coordinates") == 0 && !(parent.seen & kSeenCoordinates)) {
+                    parent.seen |= kSeenCoordinates;
+                    entry.role = Role::Coordinates;
+                    entry.inMultiGeometry = parent.inMultiGeometry;
+                }
+                break;
+            case Role::NetworkLink:
+                // KML 2.0 files hold the href in a Url.
+                if (std::strcmp(local, "Link") == 0 && !(parent.seen & kSeenLink)) {
+                    parent.seen |= kSeenLink;
+                    entry.role = Role::Link;
+                } else if (std::strcmp(local, "Url") == 0 && !(parent.seen & kSeenUrl)) {
+                    parent.seen |= kSeenUrl;
+                    entry.role = Role::Url;
+                }
+                break;
+            case Role::Link:
+            case Role::Url:
+                if (std::strcmp(local, "href") == 0 && !(parent.seen & kSeenHref)) {
+                    parent.seen |= kSeenHref;
+                    entry.role = Role::Href;
+                    entry.inMultiGeometry = parent.role == Role::Url;
+                }
+                break;
+            default: break;
+            }
+        }
+    }
+    switch (entry.role) {
+    case Role::GroupName:
+    case Role::PlacemarkName:
+    case Role::Description:
+    case Role::Coordinates:
+    case Role::Href: *wantsValue = true; break;
+    default: break;
+    }
+    open[depth++] = entry;
+    return true;
+}
+
+bool KmlWalk::EndElement(char* value)
+{
+    Open entry = open[--depth];
+    switch (entry.role) {
+    case Role::GroupName: KeepFirst(&folders[entry.folder].ownName, KeptText(value)); return true;
+    case Role::PlacemarkName: KeepFirst(&placemark.name, KeptText(value)); return true;
+    case Role::Description: KeepFirst(&placemark.description, KeptText(value)); return true;
+    case Role::Coordinates:
+        KeepFirst(entry.inMultiGeometry ? &placemark.multiGeometryCoordinates : &placemark.pointCoordinates,
+                  KeptText(value));
+        return true;
+    case Role::Href:
+        KeepFirst(entry.inMultiGeometry ? &urlHref : &linkHref, KeptText(value));
+        return true;
+    case Role::Placemark: delete[] value; EndPlacemark(); return true;
+    case Role::NetworkLink: {
+        delete[] value;
+        networkLinkDepth = 0;
+        char* href = linkHref != nullptr ? linkHref : urlHref;
+        if (firstHref == nullptr && href != nullptr) {
+            firstHref = href;
+            (href == linkHref ? linkHref : urlHref) = nullptr;
+        }
+        delete[] linkHref;
+        delete[] urlHref;
+        linkHref = urlHref = nullptr;
+        return true;
+    }
+    default: delete[] value; return true;
+    }
+}
+
+// One placemark into one label of its folder's group; what it prints is
+// kept for Finish.
+void KmlWalk::EndPlacemark()
+{
+    const char* nameText = placemark.name;
+    const char* coordinates = placemark.hasPoint ? placemark.pointCoordinates : placemark.multiGeometryCoordinates;
+    int32_t folder = placemark.folder;
+    if (stopped) {
+        // Nothing more is walked.
+    } else if (coordinates == nullptr) {
+        // A LineString, a Polygon or an empty Point: nothing this database can hold.
+        Log(PlacemarkSkipped, folder, nameText, nullptr, 0, 0);
+    } else {
+        int32_t longitude = 0;
+        int32_t latitude = 0;
+        CoordinatesResult parsed = ParseCoordinates(coordinates, &longitude, &latitude);
+        if (parsed != CoordinatesOk) {
+            Log(CoordinatesRefused, folder, nameText, coordinates, ShownLength(coordinates),
+                parsed == CoordinatesOutOfRange ? 1 : 0);
+        } else if (folders[folder].groupIndex >= 0 || MakeGroup(folder)) {
+            // A placemark without a description gets an empty one, not an absent one.
+            NewLabelList::Added added =
+                newLabelList.Add(folders[folder].groupIndex, nameText,
+                                 placemark.description != nullptr ? placemark.description : "", longitude, latitude);
+            if (added.nameCut)
+                Log(PlacemarkNameCut, folder, nameText, nullptr, 0, 0);
+            if (added.descriptionCut)
+                Log(DescriptionCut, folder, nameText, nullptr, 0, 0);
+            if (!added.stored)
+                Stop(folder);
+        }
+    }
+    delete[] placemark.name;
+    delete[] placemark.description;
+    delete[] placemark.pointCoordinates;
+    delete[] placemark.multiGeometryCoordinates;
+    placemark = Placemark{nullptr, nullptr, false, nullptr, nullptr, -1};
+}
+
+// The group is named in Finish, when the folder's name is known.
+bool KmlWalk::MakeGroup(int32_t folder)
+{
+    PoiGroup* group = new (std::nothrow) PoiGroup;
+    if (group == nullptr) {
+        Stop(folder);
+        return false;
+    }
+    group->InitNew(nullptr);
+    int32_t index = groupList.Add(group);
+    if (index < 0) {
+        delete group;
+        Stop(folder);
+        return false;
+    }
+    folders[folder].groupIndex = index;
+    Log(GroupMade, folder, nullptr, nullptr, 0, 0);
+    return true;
+}
+
+// The folder's group name, from its own name and, nested, its enclosing
+// folder's; given to its group when it has one. Prints the folder's line.
+// False when memory ran out (after printing so).
+bool KmlWalk::Resolve(int32_t index)
+{
+    Folder& folder = folders[index];
+    if (folder.kind == NestedFolder)
+        std::printf(EncodingFolderLine, Printable(folder.ownName).Text());
     char16_t* name = nullptr;
-    if (!ConvertText(nameText, &name)) {
+    if (!ConvertText(folder.ownName, &name)) {
         ReportOutOfMemory();
         return false;
     }
     // A folder without a name under a named one is "<enclosing>_"; below a
     // group name that is absent a folder is named alone, as at the top.
-    if (enclosingName != nullptr) {
-        char16_t* composed = ComposeName(enclosingName, name);
+    const Folder* enclosing = folder.kind == NestedFolder ? &folders[folder.parent] : nullptr;
+    if (enclosing != nullptr && enclosing->kind == NestedFolder && enclosing->name != nullptr) {
+        char16_t* composed = ComposeName(enclosing->name, name);
         delete[] name;
         if (composed == nullptr) {
             ReportOutOfMemory();
@@ -329,32 +548,86 @@ bool EncodeFolder(const char16_t* enclosingName, XmlNode* folder)
         }
         name = composed;
     }
-    return EncodeGroupOf(folder, name, InnerFolders::Nested, true);
+    folder.nameCut = CutToStoredLength(name);
+    folder.name = name;
+    if (folder.groupIndex >= 0)
+        groupList.At(folder.groupIndex)->name = name;
+    else
+        folder.nameOwned = true;
+    return true;
 }
 
-bool HoldsPlacemark(const XmlNode* node)
+bool KmlWalk::Finish()
 {
-    return FindLocalDescendant(node, "Placemark") != nullptr;
-}
-
-bool RefusesFileWithoutPlacemarks(const XmlNode* root)
-{
-    if (HoldsPlacemark(root))
+    if (!rootIsKml) {
+        std::printf(NotKmlMessage, Printable(rootName).Text());
         return false;
-    // Old files and some exporters give their features elements of their own
-    // names with Point children.
-    if (FindLocalDescendant(root, "Point") != nullptr) {
-        std::printf(PointsOutsidePlacemarksMessage);
-        return true;
     }
-    // What web map makers give for "download KML": the real content is
-    // behind the link.
-    if (FindLocalDescendant(root, "NetworkLink") != nullptr) {
-        char shown[kShownHrefBytes + 1];
-        const char* href = FirstLinkHref(root);
-        CopyShownHref(href != nullptr ? href : "", shown);
-        std::printf(OnlyLinksMessage, Printable(shown).Text());
-        return true;
+    if (rootChildren == 0) {
+        std::printf(NoKmlContentMessage);
+        return false;
     }
-    return false;
+    // A file without any Placemark gives no label. Such a file empties the
+    // POI tables, which is how a user clears them, only when it holds no
+    // Point and no NetworkLink either: then it has no points at all.
+    // Otherwise its points would be lost, so this says why nothing can be
+    // encoded.
+    if (!holdsPlacemark) {
+        // Old files and some exporters give their features elements of their
+        // own names with Point children.
+        if (holdsPoint) {
+            std::printf(PointsOutsidePlacemarksMessage);
+            return false;
+        }
+        // What web map makers give for "download KML": the real content is
+        // behind the link.
+        if (holdsNetworkLink) {
+            char shown[kShownHrefBytes + 1];
+            CopyShownHref(firstHref != nullptr ? firstHref : "", shown);
+            std::printf(OnlyLinksMessage, Printable(shown).Text());
+            return false;
+        }
+    }
+    for (int32_t i = 0; i < entryCount; ++i) {
+        const Entry& entry = entries[i];
+        const Folder* folder = entry.folder >= 0 ? &folders[entry.folder] : nullptr;
+        const char16_t* folderName = folder != nullptr ? folder->name : nullptr;
+        switch (entry.kind) {
+        case FolderStart:
+            if (!Resolve(entry.folder))
+                return false;
+            break;
+        case GroupMade:
+            if (folder->nameCut)
+                std::printf(FolderNameCutMessage, Printable(folderName).Text());
+            break;
+        case PlacemarkSkipped:
+            std::printf(PlacemarkSkippedMessage, Printable(entry.name).Text(), Printable(folderName).Text());
+            break;
+        case PlacemarkNameCut:
+            std::printf(PlacemarkNameCutMessage, Printable(entry.name).Text(), Printable(folderName).Text());
+            break;
+        case DescriptionCut:
+            std::printf(DescriptionCutMessage, Printable(entry.name).Text(), Printable(folderName).Text());
+            break;
+        case CoordinatesRefused:
+            std::printf(CoordinatesRefusedMessage, entry.detail != 0 ? CoordinatesOutOfRangeKind : BadCoordinatesKind,
+                        static_cast<int>(std::strlen(entry.shown)), entry.shown, Printable(entry.name).Text(),
+                        Printable(folderName).Text());
+            return false;
+        case OutOfMemoryRefusal: ReportOutOfMemory(); return false;
+        }
+    }
+    if (entryCapacity < 0 || stopped) {
+        ReportOutOfMemory();
+        return false;
+    }
+    // Emptying the tables is how a user clears them, with a file that holds no
+    // placemark at all; a file whose placemarks all failed to become points
+    // must not do the same by mistake.
+    if (newLabelList.Count() == 0 && holdsPlacemark) {
+        std::printf(NoPointsMessage);
+        return false;
+    }
+    return true;
 }

@@ -85,75 +85,6 @@ std::string Shown(const char* name)
     return Printable(name).Text();
 }
 
-// The current entry into a new block; false with *result set on failure.
-bool ReadCurrentEntry(unzFile zip, const char* name, const unz_file_info64& info, ZPOS64_T archiveSize, char** text,
-                      size_t* textSize, std::string* cause, KmzResult* result)
-{
-    *result = KmzResult::Unreadable;
-    if (info.flag & 1) {
-        *cause = Shown(name) + " is encrypted";
-        return false;
-    }
-    if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) {
-        *cause = Shown(name) + " is compressed by a method other than deflate (" +
-                 std::to_string(info.compression_method) + ")";
-        return false;
-    }
-    ZPOS64_T declared = info.uncompressed_size;
-    // The block is made for the size the directory declares, so a size that
-    // the data cannot hold (compressed data lies within the archive; deflate
-    // reaches about 1032 to 1; stored data is its own size) is damage, not a
-    // reason to ask for memory.
-    bool possible = info.compressed_size <= archiveSize &&
-                    (info.compression_method == 0 ? declared == info.compressed_size
-                                                  : declared / kMaxDeflateRatio <= info.compressed_size);
-    if (!possible) {
-        *cause = Shown(name) + " is damaged";
-        return false;
-    }
-    char* block = declared < SIZE_MAX ? new (std::nothrow) char[static_cast<size_t>(declared) + 1] : nullptr;
-    if (block == nullptr) {
-        *result = KmzResult::OutOfMemory;
-        return false;
-    }
-    if (unzOpenCurrentFile(zip) != UNZ_OK) {
-        delete[] block;
-        *cause = Shown(name) + " is damaged";
-        return false;
-    }
-    size_t length = 0;
-    bool damaged = false;
-    for (;;) {
-        // Once the declared size is read, one byte more is asked for, so that
-        // an entry longer than its header says shows.
-        size_t room = static_cast<size_t>(declared) - length;
-        char spare;
-        char* into = room > 0 ? block + length : &spare;
-        unsigned chunk = room == 0 ? 1u : room > (1u << 30) ? (1u << 30) : static_cast<unsigned>(room);
-        int n = unzReadCurrentFile(zip, into, chunk);
-        if (n == 0)
-            break;
-        if (n < 0 || room == 0) {
-            damaged = true;
-            break;
-        }
-        length += static_cast<size_t>(n);
-    }
-    // The check of the entry's CRC-32.
-    if (unzCloseCurrentFile(zip) != UNZ_OK || length != declared)
-        damaged = true;
-    if (damaged) {
-        delete[] block;
-        *cause = Shown(name) + " is damaged";
-        return false;
-    }
-    block[length] = '\0';
-    *text = block;
-    *textSize = length;
-    *result = KmzResult::Read;
-    return true;
-}
-
 }  // namespace
 
 bool IsZipArchive(const char* bytes, size_t size)
@@ -162,16 +93,40 @@ bool IsZipArchive(const char* bytes, size_t size)
            ((bytes[2] == '\x03' && bytes[3] == '\x04') || (bytes[2] == '\x05' && bytes[3] == '\x06'));
 }
 
-KmzResult ReadKmlEntry(const char* archive, size_t size, char** text, size_t* textSize, std::string* cause)
+struct KmzEntrySource::Archive {
+    MemoryStream memory;
+    unzFile zip;
+};
+
+KmzEntrySource::KmzEntrySource() : archive(nullptr), declared(0), length(0), opened(false), finished(false), damaged(false)
 {
-    MemoryStream memory = {archive, size, 0};
+}
+
+KmzEntrySource::~KmzEntrySource()
+{
+    if (archive != nullptr) {
+        if (opened && !finished)
+            unzCloseCurrentFile(archive->zip);
+        unzClose(archive->zip);
+        delete archive;
+    }
+}
+
+KmzResult KmzEntrySource::Open(const char* bytes, size_t size, std::string* cause)
+{
+    archive = new (std::nothrow) Archive{{bytes, size, 0}, nullptr};
+    if (archive == nullptr)
+        return KmzResult::OutOfMemory;
     zlib_filefunc64_def functions = {OpenMemory,  ReadMemory,  WriteMemory, TellMemory,
-                                     SeekMemory,  CloseMemory, MemoryError, &memory};
+                                     SeekMemory,  CloseMemory, MemoryError, &archive->memory};
     unzFile zip = unzOpen2_64("igo.kmz", &functions);
     if (zip == nullptr) {
+        delete archive;
+        archive = nullptr;
         *cause = "its directory is damaged or missing";
         return KmzResult::Unreadable;
     }
+    archive->zip = zip;
     // A name longer than this is cut, and then passed over unless the cut
     // ends in ".kml"; real names are far shorter.
     char name[1024];
@@ -199,23 +154,96 @@ KmzResult ReadKmlEntry(const char* archive, size_t size, char** text, size_t* te
             break;
     }
     if (status != UNZ_OK && status != UNZ_END_OF_LIST_OF_FILE) {
-        unzClose(zip);
         *cause = "its directory is damaged";
         return KmzResult::Unreadable;
     }
-    if (!found) {
-        unzClose(zip);
+    if (!found)
         return KmzResult::NoKml;
-    }
-    KmzResult result = KmzResult::Unreadable;
     unz_file_info64 info;
     if (unzGoToFilePos64(zip, &chosen) != UNZ_OK ||
         unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
         *cause = "its directory is damaged";
-    } else {
-        name[sizeof name - 1] = '\0';
-        ReadCurrentEntry(zip, name, info, size, text, textSize, cause, &result);
+        return KmzResult::Unreadable;
     }
-    unzClose(zip);
-    return result;
+    name[sizeof name - 1] = '\0';
+    entryName = Shown(name);
+    if (info.flag & 1) {
+        *cause = entryName + " is encrypted";
+        return KmzResult::Unreadable;
+    }
+    if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) {
+        *cause = entryName + " is compressed by a method other than deflate (" +
+                 std::to_string(info.compression_method) + ")";
+        return KmzResult::Unreadable;
+    }
+    declared = info.uncompressed_size;
+    // A size that the data cannot hold (compressed data lies within the
+    // archive; deflate reaches about 1032 to 1; stored data is its own size)
+    // is damage, found before anything is read or any memory asked for.
+    bool possible = info.compressed_size <= size &&
+                    (info.compression_method == 0 ? declared == info.compressed_size
+                                                  : declared / kMaxDeflateRatio <= info.compressed_size);
+    if (!possible || unzOpenCurrentFile(zip) != UNZ_OK) {
+        *cause = entryName + " is damaged";
+        return KmzResult::Unreadable;
+    }
+    opened = true;
+    return KmzResult::Read;
+}
+
+size_t KmzEntrySource::Read(char* buffer, size_t capacity)
+{
+    if (!opened || finished)
+        return 0;
+    unsigned chunk = capacity > (1u << 30) ? (1u << 30) : static_cast<unsigned>(capacity);
+    int n = unzReadCurrentFile(archive->zip, buffer, chunk);
+    if (n > 0) {
+        length += static_cast<ZPOS64_T>(n);
+        // An entry longer than its header says is damaged.
+        if (length <= declared)
+            return static_cast<size_t>(n);
+    }
+    finished = true;
+    // The check of the entry's CRC-32.
+    damaged = n != 0 || unzCloseCurrentFile(archive->zip) != UNZ_OK || length != declared;
+    if (n != 0)
+        unzCloseCurrentFile(archive->zip);
+    return 0;
+}
+
+std::string KmzEntrySource::Damage() const
+{
+    return entryName + " is damaged";
+}
+
+KmzResult ReadKmlEntry(const char* archive, size_t size, char** text, size_t* textSize, std::string* cause)
+{
+    KmzEntrySource entry;
+    KmzResult opened = entry.Open(archive, size, cause);
+    if (opened != KmzResult::Read)
+        return opened;
+    ZPOS64_T declared = entry.DeclaredSize();
+    char* block = declared < SIZE_MAX ? new (std::nothrow) char[static_cast<size_t>(declared) + 1] : nullptr;
+    if (block == nullptr)
+        return KmzResult::OutOfMemory;
+    size_t length = 0;
+    for (;;) {
+        // Once the declared size is read, one byte more is asked for, so that
+        // an entry longer than its header says shows.
+        size_t room = static_cast<size_t>(declared) - length;
+        char spare;
+        size_t n = entry.Read(room > 0 ? block + length : &spare, room > 0 ? room : 1);
+        if (n == 0)
+            break;
+        length += n;
+    }
+    if (entry.Damaged()) {
+        delete[] block;
+        *cause = entry.Damage();
+        return KmzResult::Unreadable;
+    }
+    block[length] = '\0';
+    *text = block;
+    *textSize = length;
+    return KmzResult::Read;
 }

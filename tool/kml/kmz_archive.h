@@ -2,7 +2,10 @@
 #define LUMTRA_KML_KMZ_ARCHIVE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "xml/xml_text_source.h"
 
 // KMZ: the zip archive that map sites and desktop globes save by default,
 // holding the KML (and perhaps pictures). Read with minizip on zlib.
@@ -28,5 +31,36 @@ enum class KmzResult {
 // Unreadable, *cause is a short text for the message, the entry's name shown
 // as names are in messages.
 KmzResult ReadKmlEntry(const char* archive, size_t size, char** text, size_t* textSize, std::string* cause);
+
+// The same entry inflated as it is read, block by block, for the encode's
+// reader. The archive's bytes must outlive the source.
+class KmzEntrySource : public XmlTextSource {
+public:
+    KmzEntrySource();
+    ~KmzEntrySource() override;
+    KmzEntrySource(const KmzEntrySource&) = delete;
+    KmzEntrySource& operator=(const KmzEntrySource&) = delete;
+
+    // Finds and opens the entry: Read when it can be read; NoKml, Unreadable
+    // (with *cause) or OutOfMemory as for ReadKmlEntry.
+    KmzResult Open(const char* archive, size_t size, std::string* cause);
+    // The entry's next bytes; 0 at its end or once it proved damaged.
+    size_t Read(char* buffer, size_t capacity) override;
+    // After the last Read: the entry was not as its header says (its length,
+    // its CRC-32, its deflate data); Damage() is the cause to show.
+    bool Damaged() const { return damaged; }
+    std::string Damage() const;
+    uint64_t DeclaredSize() const { return declared; }
+
+private:
+    struct Archive;
+    Archive* archive;
+    std::string entryName;
+    uint64_t declared;
+    uint64_t length;
+    bool opened;
+    bool finished;
+    bool damaged;
+};
 
 #endif

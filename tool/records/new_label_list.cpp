@@ -19,14 +19,11 @@ struct NewLabelList::Block {
 
 namespace {
 
-// A block holds a few labels; a label larger than that gets a block of its
-// own size. Blocks this small take the memory that the walk gives back from
-// the element tree (each placemark's elements, a few hundred bytes, between
-// placemark nodes that stay): blocks of 448 bytes or more found no such room
-// and came on top of the tree, about 80 MB more at the peak for 1,000,000
-// placemarks. A reader that holds no tree wants large blocks instead, for
-// less header per label.
-const uint32_t kBlockBytes = 256;
+// A block holds a few thousand labels; a label larger than that gets a block
+// of its own size. The encode reads the file in blocks and holds no tree, so
+// nothing else is freed for small blocks to take: large ones cost the least
+// header and allocation per label.
+const uint32_t kBlockBytes = 64 * 1024;
 
 // A label's fixed part: group index, longitude, latitude (4 bytes each),
 // identifier (2: it is below 32768), then the byte length of each text (2

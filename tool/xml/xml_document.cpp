@@ -1,7 +1,56 @@
 #include "xml/xml_document.h"
 
+#include <new>
+
+#include "xml/xml_content_handler.h"
 #include "xml/xml_entities.h"
 #include "xml/xml_parser.h"
+
+namespace {
+
+const char kOutOfMemory[] = "Out of memory";
+
+// The reader's elements as a tree: each node is added to its parent as it
+// starts, so that a failed parse leaves everything built owned by the root.
+class TreeBuilder : public XmlContentHandler {
+public:
+    explicit TreeBuilder(XmlNode** rootSlot) : root(rootSlot) {}
+
+    bool StartElement(const char* name, size_t, bool* wantsValue) override
+    {
+        XmlNode* node = new (std::nothrow) XmlNode;
+        if (node == nullptr)
+            return false;
+        // The name lies in the parsed text, cut out in place, which outlives
+        // the tree.
+        node->name = const_cast<char*>(name);
+        if (depth == 0) {
+            *root = node;
+        } else if (open[depth - 1]->children.AddChild(node) < 0) {
+            delete node;
+            return false;
+        }
+        open[depth++] = node;
+        *wantsValue = true;
+        return true;
+    }
+
+    bool EndElement(char* value) override
+    {
+        open[--depth]->value = value;
+        return true;
+    }
+
+    const char* Error() const override { return kOutOfMemory; }
+
+private:
+    XmlNode** root;
+    // The reader reports no element deeper than its bound.
+    XmlNode* open[XmlParser::kMaxDepth];
+    int depth = 0;
+};
+
+}  // namespace
 
 XmlDocument::XmlDocument() : root(nullptr), error(nullptr), expandedText(nullptr) {}
 
@@ -27,8 +76,9 @@ bool XmlDocument::Parse(char* text, const char* const* textElements)
     case XmlEntityExpansion::TooLarge: error = "entity expansion too large"; return false;
     case XmlEntityExpansion::OutOfMemory: error = "Out of memory"; return false;
     }
-    XmlParser parser(text, textElements);
-    if (parser.ParseDocument(root))
+    TreeBuilder builder(&root);
+    XmlParser parser(text, textElements, &builder);
+    if (parser.ParseDocument())
         return true;
     error = parser.Error();
     return false;

@@ -220,3 +220,120 @@ XmlConversion ConvertToUtf8(const char* text, size_t size, const XmlEncodingFoun
         return ConvertUtf16(text, size, found, converted, convertedSize, nulOffset);
     return ConvertSingleByte(text, size, found.encoding, converted, convertedSize);
 }
+
+XmlDecodingSource::XmlDecodingSource(const XmlEncodingFound& found, const char* readAhead, size_t readAheadSize,
+                                     XmlTextSource* restSource)
+    : encoding(found.encoding), ahead(readAhead), aheadLeft(readAheadSize), rest(restSource),
+      skip(found.byteOrderMark)
+{
+}
+
+// The file's next byte; false at its end.
+bool XmlDecodingSource::NextByte(unsigned char* byte)
+{
+    if (aheadLeft > 0) {
+        *byte = static_cast<unsigned char>(*ahead++);
+        --aheadLeft;
+        ++offset;
+        return true;
+    }
+    if (inputPosition == inputLength) {
+        if (restEnded)
+            return false;
+        inputLength = rest->Read(input, sizeof input);
+        inputPosition = 0;
+        if (inputLength == 0) {
+            restEnded = true;
+            return false;
+        }
+    }
+    *byte = static_cast<unsigned char>(input[inputPosition++]);
+    ++offset;
+    return true;
+}
+
+bool XmlDecodingSource::DecodeOne()
+{
+    pendingLength = pendingPosition = 0;
+    unsigned char byte = 0;
+    while (skip > 0) {
+        if (!NextByte(&byte))
+            return false;
+        --skip;
+    }
+    if (encoding != XmlEncoding::Utf16LittleEndian && encoding != XmlEncoding::Utf16BigEndian) {
+        if (!NextByte(&byte))
+            return false;
+        if (byte == 0) {
+            nulSeen = true;
+            nulOffset = offset - 1;
+            return false;
+        }
+        uint32_t codePoint = byte;
+        if (byte >= 0x80 && byte <= 0x9F && encoding == XmlEncoding::Windows1252)
+            codePoint = kWindows1252High[byte - 0x80];
+        // Bytes that the encoding leaves undefined stay as they are.
+        if (byte < 0x80 || codePoint == 0)
+            pending[pendingLength++] = static_cast<char>(byte);
+        else
+            pendingLength = static_cast<int>(WriteUtf8(codePoint, pending) - pending);
+        return true;
+    }
+    bool little = encoding == XmlEncoding::Utf16LittleEndian;
+    // The next unit, and its offset in the file; false at the end (an odd
+    // last byte is dropped).
+    auto nextUnit = [&](char16_t* unit, size_t* at) {
+        unsigned char first = 0;
+        unsigned char second = 0;
+        *at = offset;
+        if (!NextByte(&first) || !NextByte(&second))
+            return false;
+        *unit = static_cast<char16_t>(little ? first | (second << 8) : (first << 8) | second);
+        return true;
+    };
+    char16_t unit = 0;
+    size_t at = 0;
+    if (haveUnit) {
+        unit = unitAhead;
+        at = offset - 2;
+        haveUnit = false;
+    } else if (!nextUnit(&unit, &at)) {
+        return false;
+    }
+    if (unit == 0) {
+        nulSeen = true;
+        nulOffset = at;
+        return false;
+    }
+    uint32_t codePoint = unit;
+    if (IsHighSurrogate(unit)) {
+        char16_t low = 0;
+        size_t lowAt = 0;
+        if (nextUnit(&low, &lowAt)) {
+            if (IsLowSurrogate(low)) {
+                codePoint = CombineSurrogates(unit, low);
+            } else {
+                haveUnit = true;
+                unitAhead = low;
+            }
+        }
+    }
+    // A lone surrogate takes its 3-byte form.
+    pendingLength = static_cast<int>(WriteUtf8(codePoint, pending) - pending);
+    return true;
+}
+
+size_t XmlDecodingSource::Read(char* buffer, size_t capacity)
+{
+    size_t produced = 0;
+    while (produced < capacity) {
+        if (pendingPosition == pendingLength) {
+            if (ended || !DecodeOne()) {
+                ended = true;
+                break;
+            }
+        }
+        buffer[produced++] = pending[pendingPosition++];
+    }
+    return produced;
+}

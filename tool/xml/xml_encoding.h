@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "xml/xml_text_source.h"
+
 // The character encoding of an XML file, from its byte-order mark or the
 // encoding of its XML declaration, and its conversion to the UTF-8 that the
 // reader reads.
@@ -44,5 +46,46 @@ enum class XmlConversion { Converted, OutOfMemory, NulCharacter };
 // its byte offset in the file.
 XmlConversion ConvertToUtf8(const char* text, size_t size, const XmlEncodingFound& found, char** converted,
                             size_t* convertedSize, size_t* nulOffset);
+
+// The same conversion as a stream: the bytes read ahead (from the file's
+// start), then the rest of another source, converted block by block. An odd
+// byte and a high surrogate wait at a block's end for the next block. The
+// text ends before a NUL (a zero byte in an 8-bit encoding, a zero unit in
+// UTF-16); NulSeen() and NulOffset() (its byte offset in the file) then say
+// where it was.
+class XmlDecodingSource : public XmlTextSource {
+public:
+    XmlDecodingSource(const XmlEncodingFound& found, const char* readAhead, size_t readAheadSize,
+                      XmlTextSource* rest);
+    size_t Read(char* buffer, size_t capacity) override;
+    bool NulSeen() const { return nulSeen; }
+    size_t NulOffset() const { return nulOffset; }
+
+private:
+    bool NextByte(unsigned char* byte);
+    // One character's UTF-8 into pending; false at the end of the text.
+    bool DecodeOne();
+
+    XmlEncoding encoding;
+    const char* ahead;
+    size_t aheadLeft;
+    XmlTextSource* rest;
+    char input[65536];
+    size_t inputLength = 0;
+    size_t inputPosition = 0;
+    bool restEnded = false;
+    // Bytes of the file taken so far, the byte-order mark included.
+    size_t offset = 0;
+    size_t skip;
+    // A UTF-16 unit read ahead after a high surrogate that it did not pair.
+    bool haveUnit = false;
+    char16_t unitAhead = 0;
+    char pending[4];
+    int pendingLength = 0;
+    int pendingPosition = 0;
+    bool ended = false;
+    bool nulSeen = false;
+    size_t nulOffset = 0;
+};
 
 #endif

@@ -84,8 +84,11 @@ bool OpensAttributeValue(const char* tagStart, const char* quote)
 
 }  // namespace
 
-char* FindStartTagEnd(char* p)
+char* FindStartTagEnd(char* p, bool* reachedEnd)
 {
+    bool ignored = false;
+    if (reachedEnd == nullptr)
+        reachedEnd = &ignored;
     char* tagStart = p + 1;
     char* q = tagStart;
     for (;;) {
@@ -94,10 +97,15 @@ char* FindStartTagEnd(char* p)
         char c = *q;
         if (c == '>')
             return q;
-        if (c == '\0')
+        if (c == '\0') {
+            *reachedEnd = true;
             return nullptr;
-        if (c == '<')
-            return std::strchr(tagStart, '>');
+        }
+        if (c == '<') {
+            char* end = std::strchr(tagStart, '>');
+            *reachedEnd = end == nullptr;
+            return end;
+        }
         if (!OpensAttributeValue(tagStart, q)) {
             ++q;
             continue;
@@ -105,8 +113,12 @@ char* FindStartTagEnd(char* p)
         char* close = q + 1;
         while (*close != c && *close != '<' && *close != '\0')
             ++close;
-        if (*close != c)
-            return std::strchr(tagStart, '>');
+        if (*close != c) {
+            *reachedEnd = *reachedEnd || *close == '\0';
+            char* end = std::strchr(tagStart, '>');
+            *reachedEnd = *reachedEnd || end == nullptr;
+            return end;
+        }
         q = close + 1;
     }
 }

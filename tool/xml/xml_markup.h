@@ -70,7 +70,9 @@ inline char* SkipDoctype(char* p)
 // does not end the tag. When the tag is not well formed (a quote that is not
 // closed before the next "<", or a "<" inside it), the first ">" after the
 // "<" ends it, the reading such files have always had. Null when there is no
-// ">" before the end of the text.
-char* FindStartTagEnd(char* p);
+// ">" before the end of the text. *reachedEnd (when given) is set when the
+// answer depended on where the text ends: a reader that has more text to come
+// asks again with it.
+char* FindStartTagEnd(char* p, bool* reachedEnd = nullptr);
 
 #endif

@@ -4,8 +4,9 @@
 #include <new>
 
 #include "xml/xml_char_class.h"
-#include "xml/xml_document.h"
+#include "xml/xml_content_handler.h"
 #include "xml/xml_markup.h"
+#include "xml/xml_text_source.h"
 #include "xml/xml_text_value.h"
 #include "xml/xml_value_builder.h"
 
@@ -17,11 +18,6 @@ const char kCloseUnexpected[] = "</ unexpected";
 const char kCloseMismatch[] = "Node close tag mismatch";
 const char kNestingTooDeep[] = "Nesting too deep";
 const char kOutOfMemory[] = "Out of memory";
-
-// Elements nest by recursion; the bound keeps hostile input from overflowing
-// the stack. Real KML nests a dozen levels at most. Inline markup kept as
-// text counts too.
-constexpr int kMaxDepth = 256;
 
 // UTF-8 byte-order mark, which editors put before the first "<".
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
@@ -51,6 +47,8 @@ size_t StartTagNameLength(const char* p, const char* end)
 // Appends markup as written, its line ends read as LF like any other text.
 bool AppendMarkup(XmlValueBuilder& value, const char* begin, const char* end)
 {
+    if (!value.Kept())
+        return true;
     size_t length = static_cast<size_t>(end - begin);
     if (!value.Reserve(length))
         return false;
@@ -60,8 +58,10 @@ bool AppendMarkup(XmlValueBuilder& value, const char* begin, const char* end)
 
 }  // namespace
 
-XmlParser::XmlParser(char* text, const char* const* textElements)
-    : cursor(text), textElementNames(textElements), textElementCount(0), error(nullptr)
+XmlParser::XmlParser(char* text, const char* const* textElements, XmlContentHandler* contentHandler)
+    : cursor(text), source(nullptr), blockSize(0), window(nullptr), windowCapacity(0), limit(nullptr), atEnd(true),
+      windowOutOfMemory(false), stopAtDoctype(false), stoppedAtDoctype(false), names(nullptr), namesLength(0),
+      namesCapacity(0), handler(contentHandler), textElementNames(textElements), textElementCount(0), error(nullptr)
 {
     while (textElements != nullptr && textElementCount < kMaxTextElements && textElements[textElementCount] != nullptr) {
         textElementLengths[textElementCount] = std::strlen(textElements[textElementCount]);
@@ -72,23 +72,155 @@ XmlParser::XmlParser(char* text, const char* const* textElements)
     }
 }
 
+XmlParser::XmlParser(XmlTextSource* textSource, size_t block, const char* const* textElements,
+                     XmlContentHandler* contentHandler)
+    : XmlParser(nullptr, textElements, contentHandler)
+{
+    source = textSource;
+    blockSize = block > 0 ? block : 1;
+    atEnd = false;
+    static char empty[] = "";
+    cursor = limit = empty;
+}
+
+XmlParser::~XmlParser()
+{
+    delete[] window;
+    delete[] names;
+}
+
 bool XmlParser::Fail(const char* message)
 {
     error = message;
     return false;
 }
 
-void XmlParser::SkipWhitespace()
+// Streamed: moves what is left from the cursor on to the window's start and
+// reads the next block after it, a block at least as long as what is kept,
+// so that a piece of many blocks is scanned again only a few times. False at
+// the end of the text (or when memory ran out); the window then still holds
+// what it held.
+bool XmlParser::More()
 {
-    while (XmlIs(*cursor, kXmlSpace))
-        ++cursor;
+    if (atEnd)
+        return false;
+    size_t kept = static_cast<size_t>(limit - cursor);
+    size_t wanted = kept > blockSize ? kept : blockSize;
+    if (kept + wanted + 1 > windowCapacity || window == nullptr) {
+        // A block of room to spare, so that the piece carried over from one
+        // block to the next does not make the window grow every time.
+        size_t capacity = kept + wanted + 1 + blockSize;
+        char* larger = capacity > kept ? new (std::nothrow) char[capacity] : nullptr;
+        if (larger == nullptr) {
+            windowOutOfMemory = true;
+            atEnd = true;
+            return false;
+        }
+        std::memcpy(larger, cursor, kept);
+        delete[] window;
+        window = larger;
+        windowCapacity = capacity;
+    } else if (cursor != window) {
+        std::memmove(window, cursor, kept);
+    }
+    cursor = window;
+    limit = window + kept;
+    size_t read = source->Read(limit, wanted);
+    if (read == 0) {
+        atEnd = true;
+        *limit = '\0';
+        return false;
+    }
+    limit += read;
+    *limit = '\0';
+    return true;
 }
 
-bool XmlParser::ParseDocument(XmlNode*& slot)
+// At least bytes bytes from the cursor on are in the window, or the text
+// ends before.
+void XmlParser::Ensure(size_t bytes)
 {
+    while (!atEnd && static_cast<size_t>(limit - cursor) < bytes && More()) {
+    }
+}
+
+// The first byte equal to byte from cursor + from on; null when the text has
+// none.
+char* XmlParser::FindByte(size_t from, char byte)
+{
+    for (;;) {
+        char* found = std::strchr(cursor + from, byte);
+        if (found != nullptr || atEnd)
+            return found;
+        from = static_cast<size_t>(limit - cursor);
+        if (!More())
+            return nullptr;
+    }
+}
+
+// Cursor at a start tag's "<": its ">", null when there is none.
+char* XmlParser::FindTagEnd()
+{
+    for (;;) {
+        bool reachedEnd = false;
+        char* end = FindStartTagEnd(cursor, &reachedEnd);
+        if (!reachedEnd || !More())
+            return end;
+    }
+}
+
+bool XmlParser::PushName(const char* name, size_t length, size_t* offset)
+{
+    if (namesLength + length + 1 > namesCapacity) {
+        size_t capacity = (namesLength + length + 1) * 2;
+        char* larger = new (std::nothrow) char[capacity];
+        if (larger == nullptr)
+            return false;
+        if (namesLength > 0)
+            std::memcpy(larger, names, namesLength);
+        delete[] names;
+        names = larger;
+        namesCapacity = capacity;
+    }
+    std::memcpy(names + namesLength, name, length);
+    names[namesLength + length] = '\0';
+    *offset = namesLength;
+    namesLength += length + 1;
+    return true;
+}
+
+char* XmlParser::TakeRest(size_t* size)
+{
+    while (More()) {
+    }
+    if (windowOutOfMemory)
+        return nullptr;
+    size_t length = static_cast<size_t>(limit - cursor);
+    char* rest = new (std::nothrow) char[length + 1];
+    if (rest == nullptr)
+        return nullptr;
+    std::memcpy(rest, cursor, length);
+    rest[length] = '\0';
+    *size = length;
+    return rest;
+}
+
+void XmlParser::SkipWhitespace()
+{
+    for (;;) {
+        while (XmlIs(*cursor, kXmlSpace))
+            ++cursor;
+        if (*cursor != '\0' || !More())
+            return;
+    }
+}
+
+bool XmlParser::ParseDocument()
+{
+    Ensure(3);
     if (std::strncmp(cursor, kByteOrderMark, 3) == 0)
         cursor += 3;
-    return ParseElement(slot, 1);
+    return ParseElement(1);
 }
 
 // Names compare by their local part, after the last ":": the name ends in a
@@ -115,22 +247,31 @@ bool XmlParser::KeepsMarkup(const char* name, size_t nameLength) const
 // declaration: moves past it.
 bool XmlParser::SkipMarkupDeclaration()
 {
-    char* after = SkipInContent(cursor);
-    if (after == nullptr)
-        return Fail(kGreaterMissing);
-    cursor = after;
-    return true;
+    for (;;) {
+        char* after = SkipInContent(cursor);
+        if (after != nullptr) {
+            cursor = after;
+            return true;
+        }
+        if (!More())
+            return Fail(kGreaterMissing);
+    }
 }
 
 // Moves the cursor to the "<" of the next start tag, past declarations,
 // processing instructions, comments and document type declarations.
-bool XmlParser::FindStartTag()
+bool XmlParser::FindStartTag(int depth)
 {
     for (;;) {
         SkipWhitespace();
+        Ensure(kCDataOpenLength);
         if (*cursor != '<')
             return Fail(kLessMissing);
         if (IsCommentStart(cursor) || IsDoctypeStart(cursor)) {
+            if (depth == 1 && stopAtDoctype && IsDoctypeStart(cursor)) {
+                stoppedAtDoctype = true;
+                return false;
+            }
             if (!SkipMarkupDeclaration())
                 return false;
             continue;
@@ -138,7 +279,7 @@ bool XmlParser::FindStartTag()
         // Before the root a declaration ends at its first ">", as it always
         // has here.
         if (cursor[1] == '?' || cursor[1] == '/') {
-            char* end = std::strchr(cursor + 1, '>');
+            char* end = FindByte(1, '>');
             if (end == nullptr)
                 return Fail(kGreaterMissing);
             if (cursor[1] == '/')
@@ -150,18 +291,14 @@ bool XmlParser::FindStartTag()
     }
 }
 
-bool XmlParser::ParseElement(XmlNode*& slot, int depth)
+bool XmlParser::ParseElement(int depth)
 {
-    XmlNode* node = new (std::nothrow) XmlNode;
-    slot = node;
-    if (node == nullptr)
-        return Fail(kOutOfMemory);
-    if (!FindStartTag())
+    if (!FindStartTag(depth))
         return false;
     if (depth > kMaxDepth)
         return Fail(kNestingTooDeep);
 
-    char* end = FindStartTagEnd(cursor);
+    char* end = FindTagEnd();
     if (end == nullptr)
         return Fail(kGreaterMissing);
     char* nameStart = cursor + 1;
@@ -169,26 +306,35 @@ bool XmlParser::ParseElement(XmlNode*& slot, int depth)
     size_t nameLength = StartTagNameLength(cursor, end);
     nameStart[nameLength] = '\0';
     *end = '\0';
-    node->name = nameStart;
     cursor = end + 1;
+    bool wantsValue = false;
+    if (!handler->StartElement(nameStart, nameLength, &wantsValue))
+        return Fail(handler->Error());
     if (isEmpty)
-        return true;
-    return ReadContent(node, nameLength, depth);
+        return handler->EndElement(nullptr) || Fail(handler->Error());
+    size_t nameOffset = 0;
+    if (!PushName(nameStart, nameLength, &nameOffset))
+        return Fail(kOutOfMemory);
+    if (!ReadContent(nameOffset, nameLength, depth, wantsValue))
+        return false;
+    namesLength = nameOffset;
+    return true;
 }
 
 // The content of an element: its text value is every piece of character
 // data in document order, joined; white space before the first piece and a
 // piece of white space alone after the last are left out. In a text element
 // child elements are pieces of the value, kept as written; elsewhere they
-// become child nodes. Whether the element is one is asked at its first child
-// only: most elements with text have none.
-bool XmlParser::ReadContent(XmlNode* node, size_t nameLength, int depth)
+// go to the handler as elements of their own. Whether the element is one is
+// asked at its first child only: most elements with text have none.
+bool XmlParser::ReadContent(size_t nameOffset, size_t nameLength, int depth, bool wantsValue)
 {
-    XmlValueBuilder value;
+    XmlValueBuilder value(wantsValue);
     enum { Unknown, Nodes, Text } children = Unknown;
     for (;;) {
         if (!value.Started())
             SkipWhitespace();
+        Ensure(kCDataOpenLength);
         if (*cursor == '\0')
             return Fail(kLessMissing);
         if (*cursor != '<') {
@@ -197,13 +343,12 @@ bool XmlParser::ReadContent(XmlNode* node, size_t nameLength, int depth)
             continue;
         }
         if (cursor[1] == '/') {
-            char* end = FindCloseTagEnd(node->name, nameLength);
+            char* end = FindCloseTagEnd(nameOffset, nameLength);
             if (end == nullptr)
                 return false;
             *end = '\0';
             cursor = end + 1;
-            node->value = value.Release();
-            return true;
+            return handler->EndElement(value.Release()) || Fail(handler->Error());
         }
         if (IsCDataStart(cursor)) {
             if (!ReadCData(value))
@@ -216,21 +361,15 @@ bool XmlParser::ReadContent(XmlNode* node, size_t nameLength, int depth)
             continue;
         }
         if (children == Unknown)
-            children = KeepsMarkup(node->name, nameLength) ? Text : Nodes;
+            children = KeepsMarkup(names + nameOffset, nameLength) ? Text : Nodes;
         if (children == Text) {
             if (!ReadElementAsText(value, depth + 1))
                 return false;
             value.MarkContent();
             continue;
         }
-        XmlNode* child = nullptr;
-        bool parsed = ParseElement(child, depth + 1);
-        if (parsed && node->children.AddChild(child) < 0)
-            parsed = Fail(kOutOfMemory);
-        if (!parsed) {
-            delete child;
+        if (!ParseElement(depth + 1))
             return false;
-        }
     }
 }
 
@@ -242,18 +381,21 @@ bool XmlParser::ReadElementAsText(XmlValueBuilder& value, int depth)
 {
     if (depth > kMaxDepth)
         return Fail(kNestingTooDeep);
-    char* end = FindStartTagEnd(cursor);
+    char* end = FindTagEnd();
     if (end == nullptr)
         return Fail(kGreaterMissing);
-    const char* name = cursor + 1;
     size_t nameLength = StartTagNameLength(cursor, end);
-    bool isEmpty = end > name && end[-1] == '/';
+    bool isEmpty = end > cursor + 1 && end[-1] == '/';
     if (!AppendMarkup(value, cursor, end + 1))
+        return Fail(kOutOfMemory);
+    size_t nameOffset = 0;
+    if (!isEmpty && !PushName(cursor + 1, nameLength, &nameOffset))
         return Fail(kOutOfMemory);
     cursor = end + 1;
     if (isEmpty)
         return true;
     for (;;) {
+        Ensure(kCDataOpenLength);
         if (*cursor == '\0')
             return Fail(kLessMissing);
         if (*cursor != '<') {
@@ -262,12 +404,13 @@ bool XmlParser::ReadElementAsText(XmlValueBuilder& value, int depth)
             continue;
         }
         if (cursor[1] == '/') {
-            char* closeEnd = FindCloseTagEnd(name, nameLength);
+            char* closeEnd = FindCloseTagEnd(nameOffset, nameLength);
             if (closeEnd == nullptr)
                 return false;
             if (!AppendMarkup(value, cursor, closeEnd + 1))
                 return Fail(kOutOfMemory);
             cursor = closeEnd + 1;
+            namesLength = nameOffset;
             return true;
         }
         if (IsCDataStart(cursor)) {
@@ -287,19 +430,19 @@ bool XmlParser::ReadElementAsText(XmlValueBuilder& value, int depth)
 
 // Cursor at "</": the ">" of the close tag when it closes the element of
 // that name (white space may stand before the ">"); null after Fail.
-char* XmlParser::FindCloseTagEnd(const char* name, size_t nameLength)
+char* XmlParser::FindCloseTagEnd(size_t nameOffset, size_t nameLength)
 {
-    char* closeName = cursor + 2;
-    char* end = std::strchr(closeName, '>');
+    char* end = FindByte(2, '>');
     if (end == nullptr) {
         Fail(kGreaterMissing);
         return nullptr;
     }
+    char* closeName = cursor + 2;
     char* closeNameEnd = end;
     while (closeNameEnd != closeName && XmlIs(closeNameEnd[-1], kXmlSpace))
         --closeNameEnd;
     if (static_cast<size_t>(closeNameEnd - closeName) != nameLength ||
-        std::memcmp(closeName, name, nameLength) != 0) {
+        std::memcmp(closeName, names + nameOffset, nameLength) != 0) {
         // The ">" compared is cut like one that matched, as it always was.
         *end = '\0';
         Fail(kCloseMismatch);
@@ -311,11 +454,15 @@ char* XmlParser::FindCloseTagEnd(const char* name, size_t nameLength)
 // A CDATA section is a piece of the value as written, but for its line ends.
 bool XmlParser::ReadCData(XmlValueBuilder& value)
 {
-    cursor += kCDataOpenLength;
-    char* end = std::strstr(cursor, "]]>");
-    if (end == nullptr)
-        return Fail(kLessMissing);
-    if (!AppendMarkup(value, cursor, end))
+    char* end;
+    for (;;) {
+        end = std::strstr(cursor + kCDataOpenLength, "]]>");
+        if (end != nullptr)
+            break;
+        if (!More())
+            return Fail(kLessMissing);
+    }
+    if (!AppendMarkup(value, cursor + kCDataOpenLength, end))
         return Fail(kOutOfMemory);
     value.MarkContent();
     cursor = end + kCDataCloseLength;
@@ -325,25 +472,36 @@ bool XmlParser::ReadCData(XmlValueBuilder& value)
 // One text piece: it runs to the next "<" that starts no comment, processing
 // instruction or document type declaration; those are left out of it. The
 // cursor stays on that "<". A piece of literal white space alone is kept only
-// if a piece follows it.
+// if a piece follows it. Streamed, the piece is whole in the window before it
+// is decoded; positions are kept from the cursor, which a block read moves.
 bool XmlParser::ReadText(XmlValueBuilder& value)
 {
-    char* begin = cursor;
-    char* scan = begin;
+    size_t scan = 0;
+    size_t at;
     bool hasMarkup = false;
-    char* end;
     for (;;) {
-        end = std::strchr(scan, '<');
-        if (end == nullptr)
+        char* found = FindByte(scan, '<');
+        if (found == nullptr)
             return Fail(kLessMissing);
-        if (!IsSkippedInContent(end))
+        at = static_cast<size_t>(found - cursor);
+        Ensure(at + kCDataOpenLength);
+        if (!IsSkippedInContent(cursor + at))
             break;
-        scan = SkipInContent(end);
-        if (scan == nullptr)
-            return Fail(kGreaterMissing);
+        const char* after;
+        while ((after = SkipInContent(cursor + at)) == nullptr) {
+            if (!More())
+                return Fail(kGreaterMissing);
+        }
+        scan = static_cast<size_t>(after - cursor);
         hasMarkup = true;
     }
-    size_t rawLength = static_cast<size_t>(end - begin);
+    char* begin = cursor;
+    char* end = cursor + at;
+    if (!value.Kept()) {
+        cursor = end;
+        return true;
+    }
+    size_t rawLength = at;
     // Decoding only shortens, so the raw length is room enough.
     if (!value.Reserve(rawLength))
         return Fail(kOutOfMemory);

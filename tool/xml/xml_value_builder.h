@@ -8,10 +8,11 @@
 // of one text piece, the usual case, costs one allocation and one copy; later
 // pieces grow the block by doubling. A piece of white space alone after the
 // last other piece is left out: Release cuts the value at the end of the
-// last piece marked as content.
+// last piece marked as content. A value nobody reads is not kept: the reader
+// then scans its pieces without building it.
 class XmlValueBuilder {
 public:
-    XmlValueBuilder() = default;
+    explicit XmlValueBuilder(bool kept = true) : keeps(kept) {}
     ~XmlValueBuilder() { delete[] data; }
     XmlValueBuilder(const XmlValueBuilder&) = delete;
     XmlValueBuilder& operator=(const XmlValueBuilder&) = delete;
@@ -36,13 +37,15 @@ public:
     // True once a piece that counts has been read: white space after it is
     // kept when another piece follows.
     bool Started() const { return started; }
+    // False when the pieces are only scanned: nothing is appended then.
+    bool Kept() const { return keeps; }
     size_t Length() const { return length; }
 
     // The value, zero-terminated, handed to the caller (delete[]); null when
-    // no piece was read.
+    // no piece was read or the value is not kept.
     char* Release()
     {
-        if (!started)
+        if (!started || !keeps)
             return nullptr;
         char* value = data;
         value[contentEnd] = '\0';
@@ -60,6 +63,7 @@ private:
     size_t capacity = 0;
     size_t contentEnd = 0;
     bool started = false;
+    bool keeps = true;
 };
 
 #endif
