@@ -94,12 +94,11 @@ int WriteTracks(OutputFile& file, const PtrList<RowInfo>& rows)
     return 0;
 }
 
-// Ends the export after an interruption; the caller's transaction is rolled
-// back as it returns.
-bool ReportInterrupted(OutputFile& file)
+// Ends the export after an interruption, which the command line reports; the
+// caller's transaction is rolled back as it returns.
+bool EndInterrupted(OutputFile& file)
 {
     file.Discard();
-    ReportInterruption("igo.gpx");
     return false;
 }
 
@@ -120,19 +119,19 @@ bool ExportTracks()
     DbResult selected = SelectAllRows(tableNames[TrackTable], &rows);
     OutputFile file;
     if (Interrupted())
-        return ReportInterrupted(file);
+        return EndInterrupted(file);
     if (!selected.Ok()) {
         ReportDatabaseError(selected);
         return false;
     }
-    if (!file.Open(ResolveFileName("igo.gpx"))) {
+    if (!file.Open(ResolveFileName(kGpxFile))) {
         std::printf(GpxWriteFailedMessage);
         return false;
     }
     // An interrupted write stops early; the file is then discarded.
     code = WriteTracks(file, rows);
     if (Interrupted())
-        return ReportInterrupted(file);
+        return EndInterrupted(file);
     if (code == 0)
         code = transaction.Commit();
     if (code != 0) {

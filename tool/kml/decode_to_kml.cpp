@@ -194,16 +194,14 @@ bool DecodeToKml()
 {
     LabelsByGroup byGroup;
     DbResult loaded = LoadPoiTables(&byGroup);
-    if (Interrupted()) {
-        ReportInterruption("igo.kml");
+    if (Interrupted())
         return false;
-    }
     if (!loaded.Ok()) {
         ReportDatabaseError(loaded);
         return false;
     }
     OutputFile file;
-    if (!file.Open(ResolveFileName("igo.kml"))) {
+    if (!file.Open(ResolveFileName(kKmlFile))) {
         std::printf(KmlWriteFailedMessage);
         return false;
     }
@@ -211,7 +209,6 @@ bool DecodeToKml()
     uint64_t replaced = WriteKml(file, byGroup);
     if (Interrupted()) {
         file.Discard();
-        ReportInterruption("igo.kml");
         return false;
     }
     if (!file.Commit()) {

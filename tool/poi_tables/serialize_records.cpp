@@ -258,9 +258,8 @@ bool WritePoiTables()
     // to the device without its journal.
     PtrList<char> tables;
     database.ListTables(&tables);
-    if (Interrupted())
-        ReportInterruption("igo.db");
-    else
+    // An interruption is reported by the command line.
+    if (!Interrupted())
         ReportDatabaseError(result, DatabaseNotChanged);
     return false;
 }

@@ -26,8 +26,9 @@ DbResult SerializeAllPois();
 
 // Replaces both POI tables by the lists in one transaction: drop, create,
 // every group, every label, commit. On the first failure the transaction is
-// rolled back, "Database error: ...; igo.db was not changed" (or the
-// interruption's message) is printed and false is returned.
+// rolled back, "Database error: ...; igo.db was not changed" is printed
+// (nothing for an interruption, which the command line reports) and false is
+// returned.
 bool WritePoiTables();
 
 #endif
