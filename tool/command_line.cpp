@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "db/database_error.h"
+#include "database_error.h"
 #include "messages.h"
 #include "platform/file_names.h"
 #include "platform/interruption.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "db/database_error.h"
+#include "database_error.h"
 #include "db/table_rows.h"
 #include "db/transaction.h"
 #include "gpx/utc_time.h"
@@ -116,7 +116,7 @@ bool ExportTracks()
         return false;
     }
     PtrList<RowInfo> rows;
-    DbResult selected = SelectAllRows(tableNames[TrackTable], &rows);
+    DbResult selected = SelectAllRows(database, tableNames[TrackTable], &rows);
     OutputFile file;
     if (Interrupted())
         return EndInterrupted(file);

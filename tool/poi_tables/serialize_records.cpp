@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "db/database_error.h"
+#include "database_error.h"
 #include "db/table_rows.h"
 #include "db/transaction.h"
 #include "messages.h"
@@ -34,7 +34,7 @@ DbResult DropPoiTables()
     for (TableIndex index : kPoiTables) {
         const char* table = tableNames[index];
         bool present = false;
-        DbResult result = FindTable(table, &present);
+        DbResult result = FindTable(database, table, &present);
         if (result.Ok() && present)
             result = database.DropTable(table);
         if (!result.Ok())

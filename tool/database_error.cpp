@@ -1,4 +1,4 @@
-#include "db/database_error.h"
+#include "database_error.h"
 
 #include <sqlite3.h>
 
@@ -8,9 +8,6 @@
 #include "process_objects.h"
 
 namespace {
-
-char notATableName[64];
-char notATableKind[16];
 
 // What SQLite's "attempt to write a readonly database" and "disk I/O error"
 // leave out, by extended code.
@@ -46,17 +43,11 @@ int ReportedCode(const DbResult& result)
 
 }  // namespace
 
-DbResult NotATable(const char* table, const char* kind)
-{
-    std::snprintf(notATableName, sizeof notATableName, "%s", table);
-    std::snprintf(notATableKind, sizeof notATableKind, "%s", kind);
-    return StopReason::NotATable;
-}
-
 void ReportDatabaseError(DbResult result, const char* suffix)
 {
     if (result.Reason() == StopReason::NotATable) {
-        std::printf(NotATableMessage, notATableName, notATableKind[0] == 'i' ? "n" : "", notATableKind, suffix);
+        const char* kind = result.TableKind();
+        std::printf(NotATableMessage, result.Table(), kind[0] == 'i' ? "n" : "", kind, suffix);
         return;
     }
     int code = ReportedCode(result);
