@@ -15,9 +15,8 @@
 #include <QVBoxLayout>
 
 #include "platform/busy_cursor.h"
+#include "platform/platform_texts.h"
 #include "platform/tool_run.h"
-#include "review_dialog.h"
-#include "texts.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ public:
             layout->addWidget(output);
             connect(&run, &ToolRun::lineRead, output, &QPlainTextEdit::appendPlainText);
         }
-        cancel = new QPushButton(QString::fromUtf8(CancelButtonCaption), this);
+        cancel = new QPushButton(QString::fromUtf8(PlatformTexts::CancelButton), this);
         cancel->setObjectName(QStringLiteral("cancelButton"));
         cancel->setAutoDefault(false);
         auto* buttons = new QHBoxLayout;
@@ -104,7 +103,7 @@ private:
     {
         bar->setRange(0, total);
         bar->setValue(written);
-        progressLine->setText(QString::fromUtf8(PointsWrittenLine).arg(written).arg(total));
+        progressLine->setText(QString::fromUtf8(PlatformTexts::PointsWritten).arg(written).arg(total));
         progressLine->show();
     }
 
@@ -127,7 +126,7 @@ bool AskGoOnOrStop(const QString& text, const QString& objectName, const char* g
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     QPushButton* goOn = box.addButton(QString::fromUtf8(goOnCaption), QMessageBox::AcceptRole);
-    QPushButton* stop = box.addButton(QString::fromUtf8(CancelButtonCaption), QMessageBox::RejectRole);
+    QPushButton* stop = box.addButton(QString::fromUtf8(PlatformTexts::CancelButton), QMessageBox::RejectRole);
     box.setDefaultButton(goOnIsDefault ? goOn : stop);
     box.setEscapeButton(stop);
     box.setWindowModality(Qt::ApplicationModal);
@@ -203,8 +202,8 @@ bool QtDialogs::AskYesNo(const QString& text)
     box.setIcon(QMessageBox::Question);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    QPushButton* yes = box.addButton(QString::fromUtf8("Sim"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QString::fromUtf8("Não"), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(QString::fromUtf8(PlatformTexts::YesButton), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QString::fromUtf8(PlatformTexts::NoButton), QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.setWindowModality(Qt::ApplicationModal);
@@ -215,16 +214,15 @@ bool QtDialogs::AskYesNo(const QString& text)
 bool QtDialogs::ReviewPoints(const ReviewData& data)
 {
     const NormalCursor pointer;
-    ReviewDialog dialog(data, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    return ExecReviewWindow(data, QApplication::activeWindow());
 }
 
 bool QtDialogs::AskContinue(const QString& text)
 {
-    return AskGoOnOrStop(text, QStringLiteral("continueBox"), ContinueButtonCaption, true);
+    return AskGoOnOrStop(text, QStringLiteral("continueBox"), PlatformTexts::ContinueButton, true);
 }
 
 bool QtDialogs::AskRetry(const QString& text)
 {
-    return AskGoOnOrStop(text, QStringLiteral("retryBox"), RetryButtonCaption, false);
+    return AskGoOnOrStop(text, QStringLiteral("retryBox"), PlatformTexts::RetryButton, false);
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/file_names.h"
-#include "texts.h"
+#include "platform/platform_texts.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ void TextFile::Fail()
         const QFileDevice::FileError error = file.error();
         const bool noRoom = error == QFileDevice::ResourceError ||
                             (!reading && error != QFileDevice::OpenError && DiskFull(file.fileName()));
-        failureReason = noRoom ? QString::fromUtf8(DiskFullReason) : file.errorString();
+        failureReason = noRoom ? QString::fromUtf8(PlatformTexts::DiskFull) : file.errorString();
     }
     failed = true;
 }
