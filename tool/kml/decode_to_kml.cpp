@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "database_error.h"
 #include "messages.h"
 #include "platform/file_names.h"
 #include "platform/interruption.h"
+#include "output_command.h"
 #include "output_file.h"
 #include "poi_tables/labels_by_group.h"
 #include "poi_tables/load_poi_tables.h"
@@ -188,34 +188,28 @@ uint64_t WriteKml(OutputFile& file, const LabelsByGroup& byGroup)
     return replaced;
 }
 
+// The POI tables as igo.kml. LoadPoiTables reads in a transaction of its own.
+class DecodeCommand : public OutputCommand {
+public:
+    DbResult Read() override { return LoadPoiTables(&byGroup); }
+    DbResult Write(OutputFile& file) override
+    {
+        replaced = WriteKml(file, byGroup);
+        return DbResult();
+    }
+
+    LabelsByGroup byGroup;
+    uint64_t replaced = 0;
+};
+
 }  // namespace
 
 bool DecodeToKml()
 {
-    LabelsByGroup byGroup;
-    DbResult loaded = LoadPoiTables(&byGroup);
-    if (Interrupted())
+    DecodeCommand command;
+    if (!RunOutputCommand(command, kKmlFile, KmlWriteFailedMessage, nullptr))
         return false;
-    if (!loaded.Ok()) {
-        ReportDatabaseError(loaded);
-        return false;
-    }
-    OutputFile file;
-    if (!file.Open(ResolveFileName(kKmlFile))) {
-        std::printf(KmlWriteFailedMessage);
-        return false;
-    }
-    // An interrupted write stops early; the file is then discarded.
-    uint64_t replaced = WriteKml(file, byGroup);
-    if (Interrupted()) {
-        file.Discard();
-        return false;
-    }
-    if (!file.Commit()) {
-        std::printf(KmlWriteFailedMessage);
-        return false;
-    }
-    if (replaced > 0)
-        std::printf(CharactersReplacedMessage, replaced);
+    if (command.replaced > 0)
+        std::printf(CharactersReplacedMessage, command.replaced);
     return true;
 }
