@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "messages.h"
+#include "platform/held_file.h"
 #include "process_objects.h"
 
 namespace {
@@ -51,18 +52,16 @@ void ReportDatabaseError(DbResult result, const char* suffix)
         return;
     }
     int code = ReportedCode(result);
-#ifdef _WIN32
-    // A file that another program holds open without sharing it cannot be
-    // opened at all, and SQLite then says only "unable to open database
-    // file". Its Windows error tells that case (ERROR_SHARING_VIOLATION,
-    // ERROR_LOCK_VIOLATION) from a missing folder or a name refused.
+    // A file that another program holds open without sharing it (on
+    // Windows) cannot be opened at all, and SQLite then says only "unable to
+    // open database file". The system's error tells that case from a missing
+    // folder or a name refused.
     sqlite3* connection = database.Connection();
     if ((code & 0xFF) == SQLITE_CANTOPEN && connection != nullptr &&
-        (sqlite3_system_errno(connection) == 32 || sqlite3_system_errno(connection) == 33)) {
+        HeldByAnotherProgram(sqlite3_system_errno(connection))) {
         std::printf(DatabaseOpenElsewhereMessage, code, suffix);
         return;
     }
-#endif
     int extendedCode = code;
     const char* text = database.FailureText(code, &extendedCode);
     std::printf(DatabaseErrorMessage, text, CauseOf(extendedCode), code, suffix);
