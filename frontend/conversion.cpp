@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr int ListedSkippedRecords = 10;
+constexpr int kListedSkippedRecords = 10;
 // Enough to hold "</kml>" after any white space that an editor adds.
-constexpr qint64 KmlTailBytes = 64;
+constexpr qint64 kKmlTailBytes = 64;
 
 // After the document's start in a new file: an empty folder of its own
 // before the categories.
@@ -93,7 +93,7 @@ bool TForm1::FolderUnchanged() const
     // whole and closes its document again: what is appended after "</kml>"
     // never reaches the database.
     return StampOf(KmlFileName) == cutKml &&
-           !FileTail(KmlFileName, KmlTailBytes).trimmed().endsWith(DecodedLayout::kDocumentEnd);
+           !FileTail(KmlFileName, kKmlTailBytes).trimmed().endsWith(DecodedLayout::kDocumentEnd);
 }
 
 bool TForm1::WriteCategories(QString* reason)
@@ -178,7 +178,7 @@ bool TForm1::ShowSkippedRecords()
         const QString fileName = QString::fromLocal8Bit(CategoryNames[i] + ".csv");
         for (const CsvSkippedRecord& skipped : CategoryFiles[i].skipped) {
             // One arg call: a file name may hold "%2".
-            if (++skippedCount <= ListedSkippedRecords)
+            if (++skippedCount <= kListedSkippedRecords)
                 lines.append(QString::fromUtf8(SkippedRecordEntry)
                                  .arg(fileName, QString::number(skipped.line), skipped.reason));
         }
@@ -186,8 +186,8 @@ bool TForm1::ShowSkippedRecords()
     if (skippedCount == 0)
         return true;
     lines.prepend(CountText(skippedCount, OneSkippedRecordMessage, SkippedRecordsMessage));
-    if (skippedCount > ListedSkippedRecords)
-        lines.append(QString::fromUtf8(MoreSkippedRecords).arg(skippedCount - ListedSkippedRecords));
+    if (skippedCount > kListedSkippedRecords)
+        lines.append(QString::fromUtf8(MoreSkippedRecords).arg(skippedCount - kListedSkippedRecords));
     return dialogs.AskContinue(lines.join(QLatin1Char('\n')));
 }
 

@@ -6,13 +6,13 @@
 #include "texts.h"
 
 namespace PlatformTexts {
-const char* const YesButton = YesButtonCaption;
-const char* const NoButton = NoButtonCaption;
-const char* const CancelButton = CancelButtonCaption;
-const char* const ContinueButton = ContinueButtonCaption;
-const char* const RetryButton = RetryButtonCaption;
-const char* const PointsWritten = PointsWrittenLine;
-const char* const DiskFull = DiskFullReason;
+const char* const kYesButton = YesButtonCaption;
+const char* const kNoButton = NoButtonCaption;
+const char* const kCancelButton = CancelButtonCaption;
+const char* const kContinueButton = ContinueButtonCaption;
+const char* const kRetryButton = RetryButtonCaption;
+const char* const kPointsWritten = PointsWrittenLine;
+const char* const kDiskFull = DiskFullReason;
 }  // namespace PlatformTexts
 
 bool ExecReviewWindow(const ReviewData& data, QWidget* parent)

@@ -20,8 +20,8 @@ using DecodedLayout::kGroupNameStart;
 using DecodedLayout::kGroupStart;
 // What becomes of a group of the cut file, unless a category's points take
 // its place.
-constexpr int KeepGroup = -1;
-constexpr int RemoveGroup = -2;
+constexpr int kKeepGroup = -1;
+constexpr int kRemoveGroup = -2;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ bool TForm1::ReplaceRepeatedCategories(QString* reason)
     if (UpdateMode == 0)
         return true;
     const QList<DecodedGroup>& groups = DatabaseGroups.Groups();
-    QList<int> groupCategory(groups.size(), KeepGroup);
+    QList<int> groupCategory(groups.size(), kKeepGroup);
     bool anyReplaced = false;
     for (qint32 i = 0; i < CategoryCount; ++i) {
         // Every group of the name counts: an earlier run may have stored
@@ -51,7 +51,7 @@ bool TForm1::ReplaceRepeatedCategories(QString* reason)
         QList<qsizetype> matching;
         qsizetype points = 0;
         for (qsizetype group = 0; group < groups.size(); ++group) {
-            if (groupCategory[group] == KeepGroup && SameCategoryName(groups[group].name, typed)) {
+            if (groupCategory[group] == kKeepGroup && SameCategoryName(groups[group].name, typed)) {
                 matching.append(group);
                 points += groups[group].points.size();
             }
@@ -68,7 +68,7 @@ bool TForm1::ReplaceRepeatedCategories(QString* reason)
             continue;
         groupCategory[matching.first()] = i;
         for (qsizetype m = 1; m < matching.size(); ++m)
-            groupCategory[matching[m]] = RemoveGroup;
+            groupCategory[matching[m]] = kRemoveGroup;
         writtenInPlace[i] = true;
         ReplacedGroups.append(matching);
         anyReplaced = true;
@@ -116,8 +116,8 @@ bool TForm1::ReplaceGroups(const QList<int>& groupCategory, QString* reason)
             heldStart.clear();
             if (line.startsWith(kGroupNameStart)) {
                 ++group;
-                const int category = groupCategory.value(group, KeepGroup);
-                if (category == RemoveGroup) {
+                const int category = groupCategory.value(group, kKeepGroup);
+                if (category == kRemoveGroup) {
                     skipping = true;
                     dropEnd = true;
                     continue;

@@ -2,7 +2,7 @@
 #define FAROVI_WORKING_FILES_H
 
 // The files that Farovi works on in the working folder, besides the
-// category files and its lock (FolderLockName). Each goes through
+// category files and its lock (kFolderLockName). Each goes through
 // ResolveFileName (platform/file_names.h) before use.
 inline constexpr char kDatabaseFile[] = "igo.db";
 // The KML file that the converter reads and writes.

@@ -8,15 +8,15 @@ struct ReviewData;
 // (frontend/texts.h) and its review window. The front end defines these
 // (frontend/platform_texts.cpp), so that this folder includes nothing of it.
 namespace PlatformTexts {
-extern const char* const YesButton;
-extern const char* const NoButton;
-extern const char* const CancelButton;
-extern const char* const ContinueButton;
-extern const char* const RetryButton;
+extern const char* const kYesButton;
+extern const char* const kNoButton;
+extern const char* const kCancelButton;
+extern const char* const kContinueButton;
+extern const char* const kRetryButton;
 // %1 and %2: points written so far and in all.
-extern const char* const PointsWritten;
+extern const char* const kPointsWritten;
 // A write that failed for want of room.
-extern const char* const DiskFull;
+extern const char* const kDiskFull;
 }  // namespace PlatformTexts
 
 // Shows the review of the points (ReviewDialog) modally over parent; true

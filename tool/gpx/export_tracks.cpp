@@ -73,7 +73,7 @@ void WriteTrack(OutputFile& file, const uint8_t* data, int32_t length)
 // code of a failure.
 DbResult WriteTracks(OutputFile& file, const PtrList<RowInfo>& rows)
 {
-    const char* table = tableNames[TrackTable];
+    const char* table = kTableNames[TrackTable];
     file.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<gpx xmlns=\"http://www.topografix.com/GPX/1/0\"\n"
                "  version=\"1.0\" creator=\"lumtra\"\n"
@@ -98,7 +98,7 @@ DbResult WriteTracks(OutputFile& file, const PtrList<RowInfo>& rows)
 // The track table as igo.gpx: its rows selected, then each row's DATA read.
 class TracksCommand : public OutputCommand {
 public:
-    DbResult Read() override { return SelectAllRows(database, tableNames[TrackTable], &rows); }
+    DbResult Read() override { return SelectAllRows(database, kTableNames[TrackTable], &rows); }
     DbResult Write(OutputFile& file) override { return WriteTracks(file, rows); }
 
     PtrList<RowInfo> rows;

@@ -153,16 +153,16 @@ void WritePlacemark(OutputFile& file, const PoiLabel* label, uint64_t& replaced)
     WriteText(file, label->description, replaced);
     file.Write("</description>\n      <Point>\n");
     // As "%.6f,%.6f" would write them, longitude first.
-    static const char start[] = "        <coordinates>";
-    static const char end[] = ",0</coordinates>\n      </Point>\n    </Placemark>\n";
-    char line[sizeof start + 2 * kMaxDegreesText + sizeof end];
-    size_t length = sizeof start - 1;
-    std::memcpy(line, start, length);
+    static const char kStart[] = "        <coordinates>";
+    static const char kEnd[] = ",0</coordinates>\n      </Point>\n    </Placemark>\n";
+    char line[sizeof kStart + 2 * kMaxDegreesText + sizeof kEnd];
+    size_t length = sizeof kStart - 1;
+    std::memcpy(line, kStart, length);
     length += static_cast<size_t>(FormatDegrees(label->longitude, 6, line + length));
     line[length++] = ',';
     length += static_cast<size_t>(FormatDegrees(label->latitude, 6, line + length));
-    std::memcpy(line + length, end, sizeof end - 1);
-    length += sizeof end - 1;
+    std::memcpy(line + length, kEnd, sizeof kEnd - 1);
+    length += sizeof kEnd - 1;
     file.Write(line, length);
 }
 

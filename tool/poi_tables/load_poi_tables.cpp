@@ -76,12 +76,12 @@ DbResult LoadTable(const char* table, DataCallback add)
 
 DbResult LoadGroups()
 {
-    return LoadTable(tableNames[PoiGroupTable], AddGroup);
+    return LoadTable(kTableNames[PoiGroupTable], AddGroup);
 }
 
 DbResult LoadLabels()
 {
-    return LoadTable(tableNames[PoiLabelTable], AddLabel);
+    return LoadTable(kTableNames[PoiLabelTable], AddLabel);
 }
 
 DbResult LoadPoiTables(LabelsByGroup* byGroup)

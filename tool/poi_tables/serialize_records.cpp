@@ -20,8 +20,8 @@ namespace {
 // Every record's blob is far smaller (at most 1,068 bytes for a label).
 const int32_t kBlobBufferSize = 4096;
 
-const char* GroupTable() { return tableNames[PoiGroupTable]; }
-const char* LabelTable() { return tableNames[PoiLabelTable]; }
+const char* GroupTable() { return kTableNames[PoiGroupTable]; }
+const char* LabelTable() { return kTableNames[PoiLabelTable]; }
 
 // The two POI tables, for the rebuild's steps that treat both alike.
 const TableIndex kPoiTables[2] = {PoiGroupTable, PoiLabelTable};
@@ -32,7 +32,7 @@ const TableIndex kPoiTables[2] = {PoiGroupTable, PoiLabelTable};
 DbResult DropPoiTables()
 {
     for (TableIndex index : kPoiTables) {
-        const char* table = tableNames[index];
+        const char* table = kTableNames[index];
         bool present = false;
         DbResult result = FindTable(database, table, &present);
         if (result.Ok() && present)
@@ -53,7 +53,7 @@ DbResult CheckPoiTablesNamedOnce()
 {
     for (TableIndex index : kPoiTables) {
         int32_t count = 0;
-        int code = database.SchemaEntryCount(tableNames[index], &count);
+        int code = database.SchemaEntryCount(kTableNames[index], &count);
         if (code != 0)
             return code;
         if (count != 1)
