@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "coordinate_scale.h"
+
 namespace {
 
 const int kFolderCount = 100;
@@ -283,8 +285,8 @@ std::vector<uint8_t> TrackBlob(Random& random, int track, int points)
     std::vector<uint8_t> blob;
     blob.reserve(static_cast<size_t>(points) * 12);
     int32_t time = 1262304000 + track * 86400 * 37;
-    int32_t longitude = random.Between(-9 * 8388608, -7 * 8388608);
-    int32_t latitude = random.Between(37 * 8388608, 42 * 8388608);
+    int32_t longitude = random.Between(-9 * kUnitsPerDegree, -7 * kUnitsPerDegree);
+    int32_t latitude = random.Between(37 * kUnitsPerDegree, 42 * kUnitsPerDegree);
     auto put = [&blob](int32_t v) {
         for (int i = 0; i < 4; ++i)
             blob.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
@@ -371,7 +373,7 @@ bool WriteKml(const std::string& path, const std::vector<std::u16string>& groupN
                          "      </Point>\r\n"
                          "    </Placemark>\r\n",
                          EscapeXml(ToUtf8(p.name)).c_str(), EscapeXml(ToUtf8(p.description)).c_str(),
-                         p.longitude / 8388608.0, p.latitude / 8388608.0);
+                         p.longitude / kUnitsPerDegreeReal, p.latitude / kUnitsPerDegreeReal);
         }
         std::fputs("  </Folder>\r\n", file);
     }
@@ -395,8 +397,8 @@ bool WriteCsvFiles(const std::string& directory, const std::vector<Point>& point
         }
         for (size_t i = c * perFile; i < (c + 1) * perFile; ++i) {
             const Point& p = points[i];
-            std::fprintf(file, "%.6f, %.6f, \"%s\"\r\n", p.longitude / 8388608.0, p.latitude / 8388608.0,
-                         ToUtf8(p.name).c_str());
+            std::fprintf(file, "%.6f, %.6f, \"%s\"\r\n", p.longitude / kUnitsPerDegreeReal,
+                         p.latitude / kUnitsPerDegreeReal, ToUtf8(p.name).c_str());
         }
         if (std::fclose(file) != 0)
             return false;
@@ -431,8 +433,8 @@ int main(int argc, char* argv[])
     for (long i = 0; i < n; ++i) {
         Point p;
         p.group = static_cast<int32_t>(i / perFolder);
-        p.longitude = random.Between(-180 * 8388608, 180 * 8388608);
-        p.latitude = random.Between(-90 * 8388608, 90 * 8388608);
+        p.longitude = random.Between(-180 * kUnitsPerDegree, 180 * kUnitsPerDegree);
+        p.latitude = random.Between(-90 * kUnitsPerDegree, 90 * kUnitsPerDegree);
         if (i % 97 == 13)
             p.name = LongText(random, words);
         else

@@ -38,7 +38,7 @@ void Report(const char* what, int64_t value, const char* expected, const char* g
 void CheckDegrees(int32_t units)
 {
     char expected[64], got[kMaxDegreesText + 1];
-    double degrees = units / 8388608.0;
+    double degrees = units / static_cast<double>(kUnitsPerDegree);
     std::snprintf(expected, sizeof expected, "%.6f", degrees);
     got[FormatDegrees(units, 6, got)] = 0;
     if (std::strcmp(expected, got) != 0)
@@ -63,8 +63,18 @@ void CheckTime(int32_t seconds)
 // Values around the places where digits carry or rounding ties.
 void CheckBoundaries()
 {
-    const int64_t anchors[] = {0, 1, 65536, 16384, 8388608, 8388608 * 10, 8388608 * 100, 8388608 * 180,
-                               INT32_MAX, -8388608, -8388608 * 180, INT32_MIN + 1};
+    const int64_t anchors[] = {0,
+                               1,
+                               65536,
+                               16384,
+                               kUnitsPerDegree,
+                               kUnitsPerDegree * 10,
+                               kUnitsPerDegree * 100,
+                               kUnitsPerDegree * 180,
+                               INT32_MAX,
+                               -kUnitsPerDegree,
+                               -kUnitsPerDegree * 180,
+                               INT32_MIN + 1};
     for (int64_t anchor : anchors)
         for (int64_t d = -70000; d <= 70000; ++d) {
             int64_t v = anchor + d;

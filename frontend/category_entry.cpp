@@ -17,7 +17,7 @@ void TForm1::Button3Click()
     if (CategoryCount > 0 && !dialogs.AskYesNo(QString::fromUtf8(ReplaceEntryQuestion)))
         return;
     const qint32 earlierCount = CategoryCount;
-    QByteArray earlierNames[MaxCategories];
+    QByteArray earlierNames[kMaxCategories];
     std::copy(std::begin(CategoryNames), std::end(CategoryNames), std::begin(earlierNames));
 
     InputLine = dialogs.InputBox(QString::fromUtf8(CountCaption), QString::fromUtf8(CountPrompt),
@@ -33,7 +33,7 @@ void TForm1::Button3Click()
                 QString::fromUtf8(InvalidIntegerMessage).arg(QString::fromLocal8Bit(InputLine)));
             return;
         }
-        CategoryCount = count >= 1 && count <= MaxCategories ? count : 0;
+        CategoryCount = count >= 1 && count <= kMaxCategories ? count : 0;
     }
 
     dialogs.ShowMessage(QString::fromUtf8(NamingRuleMessage));

@@ -8,6 +8,7 @@
 
 #include "category_name.h"
 #include "csv_reader.h"
+#include "decoded_layout.h"
 #include "form1.h"
 #include "kml_count.h"
 #include "kml_text.h"
@@ -20,23 +21,20 @@
 #include "review_data.h"
 #include "texts.h"
 #include "tool_warnings.h"
+#include "working_files.h"
 
 namespace {
 
-constexpr int ListedSkippedRecords = 10;
+constexpr int kListedSkippedRecords = 10;
 // Enough to hold "</kml>" after any white space that an editor adds.
-constexpr qint64 KmlTailBytes = 64;
+constexpr qint64 kKmlTailBytes = 64;
 
-// The first seven lines of a new file: the document, the outer folder the
-// converter takes its groups from, and an empty folder of its own.
-const char* const KmlHeader[] = {
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-    "<kml xmlns=\"http://earth.google.com/kml/2.0\">",
-    "<Folder>",
-    "<name>iGO POI</name>",
-    "  <Folder>",
+// After the document's start in a new file: an empty folder of its own
+// before the categories.
+const char* const kEmptyGroup[] = {
+    DecodedLayout::kGroupStart,
     "    <name>Unnamed</name>",
-    "  </Folder>",
+    DecodedLayout::kGroupEnd,
 };
 
 QString CountText(int count, const char* one, const char* many)
@@ -47,7 +45,7 @@ QString CountText(int count, const char* one, const char* many)
 // The success message's second line: what the database holds now, and where.
 QString DatabaseContent(const KmlCount& count)
 {
-    const QString database = QDir::current().absoluteFilePath(QFile::decodeName(ResolveFileName("igo.db")));
+    const QString database = QDir::current().absoluteFilePath(QFile::decodeName(ResolveFileName(kDatabaseFile)));
     return QString::fromUtf8(DatabaseContentLine)
         .arg(CountText(count.Groups(), OneGroup, GroupCount), CountText(count.Points(), OnePoint, PointCount),
              QDir::toNativeSeparators(database));
@@ -67,14 +65,15 @@ void TForm1::WritePlacemark(TextFile& file, const CsvPoint& point)
     LongitudeText = point.longitudeText;
     LatitudeText = point.latitudeText;
     PointName = point.name.toUtf8();
-    file.WriteLine("    <Placemark>");
-    file.WriteJoinedLine({"      <name>", EscapeXmlText(PointName), "</name>"});
-    file.WriteLine("      <description></description>");
-    file.WriteLine("      <Point>");
-    file.WriteJoinedLine({"        <coordinates>", EscapeXmlText(LongitudeText), ",",
-                          EscapeXmlText(LatitudeText), ",0</coordinates>"});
-    file.WriteLine("      </Point>");
-    file.WriteLine("    </Placemark>");
+    using namespace DecodedLayout;
+    file.WriteLine(kPlacemarkStart);
+    file.WriteJoinedLine({kPointNameStart, EscapeXmlText(PointName), kNameEnd});
+    file.WriteLine(kNoDescription);
+    file.WriteLine(kPointStart);
+    file.WriteJoinedLine({kCoordinatesStart, EscapeXmlText(LongitudeText), ",", EscapeXmlText(LatitudeText),
+                          kCoordinatesTail});
+    file.WriteLine(kPointEnd);
+    file.WriteLine(kPlacemarkEnd);
 }
 
 bool TForm1::DatabaseUnchanged() const
@@ -84,7 +83,7 @@ bool TForm1::DatabaseUnchanged() const
 
 bool TForm1::FolderUnchanged() const
 {
-    if (FilePresent("igo.db") != (UpdateMode != 0) || !DatabaseUnchanged())
+    if (FilePresent(kDatabaseFile) != (UpdateMode != 0) || !DatabaseUnchanged())
         return false;
     if (KmlFileNameForTool() != KmlFileName)
         return false;
@@ -94,7 +93,7 @@ bool TForm1::FolderUnchanged() const
     // whole and closes its document again: what is appended after "</kml>"
     // never reaches the database.
     return StampOf(KmlFileName) == cutKml &&
-           !FileTail(KmlFileName, KmlTailBytes).trimmed().endsWith("</kml>");
+           !FileTail(KmlFileName, kKmlTailBytes).trimmed().endsWith(DecodedLayout::kDocumentEnd);
 }
 
 bool TForm1::WriteCategories(QString* reason)
@@ -107,21 +106,23 @@ bool TForm1::WriteCategories(QString* reason)
     } else {
         kmlOfThisRun = true;
         KmlFile.Create(KmlFileName);
-        for (const char* line : KmlHeader)
+        for (const char* line : DecodedLayout::kDocumentStart)
+            KmlFile.WriteLine(line);
+        for (const char* line : kEmptyGroup)
             KmlFile.WriteLine(line);
     }
 
     for (qint32 i = 0; i < CategoryCount; ++i) {
         if (writtenInPlace.value(i))
             continue;
-        KmlFile.WriteLine("  <Folder>");
-        KmlFile.WriteJoinedLine({"    <name>", EscapeXmlText(CategoryNames[i]), "</name>"});
+        KmlFile.WriteLine(DecodedLayout::kGroupStart);
+        KmlFile.WriteJoinedLine({DecodedLayout::kGroupNameStart, EscapeXmlText(CategoryNames[i]), DecodedLayout::kNameEnd});
         for (const CsvPoint& point : CategoryFiles[i].points)
             WritePlacemark(KmlFile, point);
-        KmlFile.WriteLine("  </Folder>");
+        KmlFile.WriteLine(DecodedLayout::kGroupEnd);
     }
-    KmlFile.WriteLine("</Folder>");
-    KmlFile.WriteLine("</kml>");
+    KmlFile.WriteLine(DecodedLayout::kFolderEnd);
+    KmlFile.WriteLine(DecodedLayout::kDocumentEnd);
     KmlFile.Close();
     RecordInLock();
     writing.End();
@@ -177,7 +178,7 @@ bool TForm1::ShowSkippedRecords()
         const QString fileName = QString::fromLocal8Bit(CategoryNames[i] + ".csv");
         for (const CsvSkippedRecord& skipped : CategoryFiles[i].skipped) {
             // One arg call: a file name may hold "%2".
-            if (++skippedCount <= ListedSkippedRecords)
+            if (++skippedCount <= kListedSkippedRecords)
                 lines.append(QString::fromUtf8(SkippedRecordEntry)
                                  .arg(fileName, QString::number(skipped.line), skipped.reason));
         }
@@ -185,8 +186,8 @@ bool TForm1::ShowSkippedRecords()
     if (skippedCount == 0)
         return true;
     lines.prepend(CountText(skippedCount, OneSkippedRecordMessage, SkippedRecordsMessage));
-    if (skippedCount > ListedSkippedRecords)
-        lines.append(QString::fromUtf8(MoreSkippedRecords).arg(skippedCount - ListedSkippedRecords));
+    if (skippedCount > kListedSkippedRecords)
+        lines.append(QString::fromUtf8(MoreSkippedRecords).arg(skippedCount - kListedSkippedRecords));
     return dialogs.AskContinue(lines.join(QLatin1Char('\n')));
 }
 

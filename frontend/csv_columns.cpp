@@ -7,15 +7,15 @@ namespace {
 using Words = std::initializer_list<const char*>;
 
 // Written without accents: names are compared so.
-const Words LongitudeWords = {"longitude", "longitud", "longitudine", "langengrad", "lengtegraad",
+const Words kLongitudeWords = {"longitude", "longitud", "longitudine", "langengrad", "lengtegraad",
                               "long", "lon", "lng"};
-const Words LatitudeWords = {"latitude", "latitud", "latitudine", "breitengrad", "breedtegraad", "lat"};
+const Words kLatitudeWords = {"latitude", "latitud", "latitudine", "breitengrad", "breedtegraad", "lat"};
 // Also the names of projected metres: a pair named by the words above wins
 // over them ("X;Y;Longitude;Latitude" exports of portals).
-const Words XWords = {"x"};
-const Words YWords = {"y"};
-const Words PositionWords = {"geo point", "geopoint", "position", "posicao", "coordenadas", "coordinates"};
-const Words NameWords = {"name", "nome", "nom", "nombre", "naam", "bezeichnung", "denominazione",
+const Words kXWords = {"x"};
+const Words kYWords = {"y"};
+const Words kPositionWords = {"geo point", "geopoint", "position", "posicao", "coordenadas", "coordinates"};
+const Words kNameWords = {"name", "nome", "nom", "nombre", "naam", "bezeichnung", "denominazione",
                          "designacao", "denominacao", "title", "titulo", "titre", "site"};
 
 // Lower case, without the marks of accented letters and the white space around.
@@ -51,7 +51,7 @@ bool IsOrBeginsWithWord(const QString& key, const Words& words)
 // "nome", "station_name", "Name_of_Building", "nome do local".
 bool IsNameColumn(const QString& key)
 {
-    for (const char* word : NameWords) {
+    for (const char* word : kNameWords) {
         const QLatin1String w(word);
         if (key == w)
             return true;
@@ -79,13 +79,13 @@ CsvColumns FindCsvColumns(const QStringList& names)
         }
         return -1;
     };
-    columns.longitude = first(LongitudeWords);
-    columns.latitude = first(LatitudeWords);
+    columns.longitude = first(kLongitudeWords);
+    columns.latitude = first(kLatitudeWords);
     if (columns.longitude < 0 || columns.latitude < 0) {
-        columns.longitude = first(XWords);
-        columns.latitude = first(YWords);
+        columns.longitude = first(kXWords);
+        columns.latitude = first(kYWords);
     }
-    columns.position = first(PositionWords);
+    columns.position = first(kPositionWords);
     // A pair of columns wins over a position column; one of the pair alone is
     // no header.
     if (columns.longitude >= 0 && columns.latitude >= 0) {

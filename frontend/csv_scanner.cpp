@@ -2,13 +2,13 @@
 
 namespace {
 
-constexpr char16_t Quote = u'"';
-constexpr char16_t LineFeed = u'\n';
-constexpr char16_t CarriageReturn = u'\r';
+constexpr char16_t kQuote = u'"';
+constexpr char16_t kLineFeed = u'\n';
+constexpr char16_t kCarriageReturn = u'\r';
 
 bool IsLineEnd(QChar c)
 {
-    return c == LineFeed || c == CarriageReturn;
+    return c == kLineFeed || c == kCarriageReturn;
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ void CsvScanner::SkipLineEnd()
 {
     if (AtEnd())
         return;
-    if (text[position] == CarriageReturn && position + 1 < text.size() && text[position + 1] == LineFeed)
+    if (text[position] == kCarriageReturn && position + 1 < text.size() && text[position + 1] == kLineFeed)
         ++position;
     ++position;
     ++line;
@@ -68,7 +68,7 @@ bool CsvScanner::SkipSeparator(QChar separator)
 bool CsvScanner::AtQuoteAfterBlanks(QChar separator)
 {
     SkipBlanks(separator);
-    return !AtEnd() && text[position] == Quote;
+    return !AtEnd() && text[position] == kQuote;
 }
 
 QStringView CsvScanner::ReadRestOfLine()
@@ -97,7 +97,7 @@ bool CsvScanner::ReadQuoted(bool acrossLines, QString* rewritten, qsizetype* sta
     bool rewriting = false;
     for (;;) {
         const qsizetype stop = position;
-        while (position < text.size() && text[position] != Quote && !IsLineEnd(text[position]))
+        while (position < text.size() && text[position] != kQuote && !IsLineEnd(text[position]))
             ++position;
         if (rewriting)
             rewritten->append(text.sliced(stop, position - stop));
@@ -118,7 +118,7 @@ bool CsvScanner::ReadQuoted(bool acrossLines, QString* rewritten, qsizetype* sta
             continue;
         }
         // A quote: doubled, it stands for one; else it closes the field.
-        if (position + 1 < text.size() && text[position + 1] == Quote) {
+        if (position + 1 < text.size() && text[position + 1] == kQuote) {
             beginRewriting();
             rewritten->append(QLatin1Char('"'));
             position += 2;
@@ -135,7 +135,7 @@ bool CsvScanner::ReadField(QChar separator, bool acrossLines, CsvRecord* record)
     SkipBlanks(separator);
     CsvField field;
     const auto atStop = [&] { return AtLineEnd() || text[position] == separator; };
-    if (!AtEnd() && text[position] == Quote) {
+    if (!AtEnd() && text[position] == kQuote) {
         QString rewritten;
         qsizetype start = 0;
         qsizetype end = 0;

@@ -2,19 +2,13 @@
 
 #include <QFile>
 
+#include "decoded_layout.h"
 #include "kml_text.h"
 #include "platform/text_file.h"
 
 namespace {
 
-const char GroupStart[] = "  <Folder>";
-const char GroupEnd[] = "  </Folder>";
-const char GroupNameStart[] = "    <name>";
-const char PlacemarkStart[] = "    <Placemark>";
-const char PlacemarkEnd[] = "    </Placemark>";
-const char PointNameStart[] = "      <name>";
-const char CoordinatesStart[] = "        <coordinates>";
-const char CoordinatesEnd[] = "</coordinates>";
+using namespace DecodedLayout;
 
 }  // namespace
 
@@ -49,28 +43,28 @@ bool DecodedKml::Read(const QByteArray& fileName)
     bool inPlacemark = false;
     while (!file.AtEnd()) {
         const QByteArray line = file.ReadLine();
-        if (afterGroupStart && line.startsWith(GroupNameStart)) {
+        if (afterGroupStart && line.startsWith(kGroupNameStart)) {
             groups.append({DecodedName(line), {}});
             inGroup = true;
-        } else if (line == GroupEnd) {
+        } else if (line == kGroupEnd) {
             inGroup = false;
             inPlacemark = false;
-        } else if (inGroup && line == PlacemarkStart) {
+        } else if (inGroup && line == kPlacemarkStart) {
             groups.last().points.append(DecodedPoint());
             inPlacemark = true;
-        } else if (inPlacemark && line == PlacemarkEnd) {
+        } else if (inPlacemark && line == kPlacemarkEnd) {
             inPlacemark = false;
-        } else if (inPlacemark && line.startsWith(PointNameStart)) {
+        } else if (inPlacemark && line.startsWith(kPointNameStart)) {
             groups.last().points.last().name = DecodedName(line);
-        } else if (inPlacemark && line.startsWith(CoordinatesStart) && line.endsWith(CoordinatesEnd)) {
-            const qsizetype start = qsizetype(sizeof CoordinatesStart - 1);
+        } else if (inPlacemark && line.startsWith(kCoordinatesStart) && line.endsWith(kCoordinatesEnd)) {
+            const qsizetype start = qsizetype(sizeof kCoordinatesStart - 1);
             const QList<QByteArray> numbers =
-                line.mid(start, line.size() - start - qsizetype(sizeof CoordinatesEnd - 1)).split(',');
+                line.mid(start, line.size() - start - qsizetype(sizeof kCoordinatesEnd - 1)).split(',');
             DecodedPoint& point = groups.last().points.last();
             point.longitudeText = numbers.value(0);
             point.latitudeText = numbers.value(1);
         }
-        afterGroupStart = line == GroupStart;
+        afterGroupStart = line == kGroupStart;
     }
     file.Close();
     if (file.Failed()) {

@@ -12,7 +12,7 @@ namespace {
 
 QString LockPath()
 {
-    return QString::fromLatin1(FolderLockName);
+    return QString::fromLatin1(kFolderLockName);
 }
 
 // What a lock says; holder 0 when it names no process (empty, unreadable,

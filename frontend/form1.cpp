@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int ClientWidth = 239;
-constexpr int ClientHeight = 271;
+constexpr int kClientWidth = 239;
+constexpr int kClientHeight = 271;
 
 QFont WindowFont()
 {
@@ -101,7 +101,7 @@ TForm1::TForm1(UserDialogs& userDialogs, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(FormCaption));
     setWindowIcon(ApplicationIcon());
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(kClientWidth, kClientHeight);
     setFont(WindowFont());
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
@@ -142,7 +142,7 @@ void TForm1::CreateComponents()
 
     Panel1 = new QLabel(QString::fromUtf8(PanelInitialCaption), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 240, ClientWidth, 31);
+    Panel1->setGeometry(0, 240, kClientWidth, 31);
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setFont(BoldFont());

@@ -30,7 +30,7 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int MaxCategories = 10;
+    static constexpr int kMaxCategories = 10;
 
     // dialogs must outlive the form.
     explicit TForm1(UserDialogs& dialogs, QWidget* parent = nullptr);
@@ -73,7 +73,7 @@ public:
     QByteArray KmlFileName;
     qint32 CategoryCount = 0;
     qint32 UpdateMode = 0;
-    QByteArray CategoryNames[MaxCategories];
+    QByteArray CategoryNames[kMaxCategories];
     QByteArray InputLine;
     QByteArray CsvFileName;
     QByteArray LongitudeText;

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "form1.h"
+#include "decoded_layout.h"
 #include "platform/busy_cursor.h"
 #include "platform/file_names.h"
 #include "platform/file_move_over.h"
@@ -11,10 +12,9 @@
 #include "platform/tool_run.h"
 #include "platform/user_dialogs.h"
 #include "texts.h"
+#include "working_files.h"
 
 namespace {
-
-const char ScratchFileName[] = "lixo.kml";
 
 QString FailureOf(const QByteArray& name, const TextFile& file)
 {
@@ -38,13 +38,13 @@ QString DecodeFailure(const ToolRun& decoder)
 
 QByteArray TForm1::KmlFileNameForTool()
 {
-    const QByteArray existing = ExistingFileNameAsTheToolFindsIt("igo.kml");
-    return existing.isEmpty() ? QByteArray("iGO.kml") : existing;
+    const QByteArray existing = ExistingFileNameAsTheToolFindsIt(kToolKmlFile);
+    return existing.isEmpty() ? QByteArray(kNewKmlFile) : existing;
 }
 
 void TForm1::FormActivate()
 {
-    KmlFileName = "iGO.kml";
+    KmlFileName = kNewKmlFile;
     CategoryCount = 0;
     UpdateMode = 0;
     // Started from a menu the program may work in a folder the user did not
@@ -54,8 +54,8 @@ void TForm1::FormActivate()
     // made beside it, or the update would fail at its very end.
     // One that may be written but does not open is held by another program
     // (on Windows, one that has it open without sharing): it may be closed.
-    const QFileInfo database(QFile::decodeName(ExistingFileNameAsTheToolFindsIt("igo.db")));
-    while (database.isFile() && !FilePresent("igo.db")) {
+    const QFileInfo database(QFile::decodeName(ExistingFileNameAsTheToolFindsIt(kDatabaseFile)));
+    while (database.isFile() && !FilePresent(kDatabaseFile)) {
         if (!database.isWritable()) {
             dialogs.ShowMessage(QString::fromUtf8(DatabaseReadOnlyMessage));
             EndRun();
@@ -75,7 +75,7 @@ void TForm1::FormActivate()
     // What the database is now (absent, in new-database mode) is what the
     // conversion will be made for.
     decodedDatabase = DatabaseStateNow();
-    if (FilePresent("igo.db")) {
+    if (FilePresent(kDatabaseFile)) {
         UpdateMode = 1;
         ToolRun decoder(toolProgram, QStringLiteral("d"));
         if (!decoder.Start()) {
@@ -130,15 +130,15 @@ bool TForm1::TrimDecodedKml(QString* reason)
     }
     // A leftover that cannot be written (read-only, a directory) is reported,
     // not worked around: nothing of it is touched.
-    if (!ScratchFile.Create(ScratchFileName)) {
-        *reason = FailureOf(ScratchFileName, ScratchFile);
+    if (!ScratchFile.Create(kScratchFile)) {
+        *reason = FailureOf(kScratchFile, ScratchFile);
         OldKmlFile.Close();
         return false;
     }
     bool cut = false;
     while (!OldKmlFile.AtEnd()) {
         const QByteArray line = OldKmlFile.ReadLine();
-        if (line.startsWith("</Fold")) {
+        if (line.startsWith(DecodedLayout::kOuterFolderEnd)) {
             ScratchFile.Close();
             cut = true;
         } else if (!cut) {
@@ -149,11 +149,11 @@ bool TForm1::TrimDecodedKml(QString* reason)
     ScratchFile.Close();
     if (OldKmlFile.Failed() || ScratchFile.Failed()) {
         *reason = OldKmlFile.Failed() ? FailureOf(KmlFileName, OldKmlFile)
-                                      : FailureOf(ScratchFileName, ScratchFile);
-        EraseFileQuietly(ScratchFileName);
+                                      : FailureOf(kScratchFile, ScratchFile);
+        EraseFileQuietly(kScratchFile);
         return false;
     }
-    return PutScratchInPlaceOfKml(ScratchFileName, reason);
+    return PutScratchInPlaceOfKml(kScratchFile, reason);
 }
 
 bool TForm1::PutScratchInPlaceOfKml(const QByteArray& scratchName, QString* reason)

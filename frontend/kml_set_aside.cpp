@@ -1,4 +1,5 @@
 #include "kml_set_aside.h"
+#include "working_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,7 @@ QList<QByteArray> KmlSpellings()
     const QStringList entries =
         QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& entry : entries) {
-        if (entry.compare(QLatin1String("igo.kml"), Qt::CaseInsensitive) == 0)
+        if (entry.compare(QLatin1String(kToolKmlFile), Qt::CaseInsensitive) == 0)
             spellings.append(QFile::encodeName(entry));
     }
     return spellings;

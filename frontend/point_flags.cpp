@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double EarthRadiusKm = 6371.0088;
-constexpr double DegreesToRadians = 3.14159265358979323846 / 180;
+constexpr double kEarthRadiusKm = 6371.0088;
+constexpr double kDegreesToRadians = 3.14159265358979323846 / 180;
 
 double Median(std::vector<double> values)
 {
@@ -48,13 +48,13 @@ size_t qHash(const TwinKey& key, size_t seed = 0)
 
 double DistanceKm(double latitude1, double longitude1, double latitude2, double longitude2)
 {
-    const double phi1 = latitude1 * DegreesToRadians;
-    const double phi2 = latitude2 * DegreesToRadians;
+    const double phi1 = latitude1 * kDegreesToRadians;
+    const double phi2 = latitude2 * kDegreesToRadians;
     const double halfDeltaPhi = (phi2 - phi1) / 2;
-    const double halfDeltaLambda = (longitude2 - longitude1) * DegreesToRadians / 2;
+    const double halfDeltaLambda = (longitude2 - longitude1) * kDegreesToRadians / 2;
     const double a = std::sin(halfDeltaPhi) * std::sin(halfDeltaPhi) +
                      std::cos(phi1) * std::cos(phi2) * std::sin(halfDeltaLambda) * std::sin(halfDeltaLambda);
-    return 2 * EarthRadiusKm * std::asin(std::min(1.0, std::sqrt(a)));
+    return 2 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
 int PointCheck::FlaggedCount() const
@@ -82,14 +82,14 @@ PointCheck CheckPoints(const QList<CsvPoint>& points)
     for (qsizetype i = 0; i < count; ++i)
         distances[size_t(i)] =
             DistanceKm(points[i].latitude, points[i].longitude, check.medianLatitude, check.medianLongitude);
-    check.outlierKm = std::max(OutlierFactor * Median(distances), OutlierMinimumKm);
+    check.outlierKm = std::max(kOutlierFactor * Median(distances), kOutlierMinimumKm);
 
     QHash<TwinKey, int> firstOf;
     firstOf.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
         const CsvPoint& point = points[i];
         PointFlags& flags = check.flags[i];
-        if (std::abs(point.latitude) <= ZeroTolerance && std::abs(point.longitude) <= ZeroTolerance)
+        if (std::abs(point.latitude) <= kZeroTolerance && std::abs(point.longitude) <= kZeroTolerance)
             flags |= AtZero;
         if (distances[size_t(i)] > check.outlierKm) {
             flags |= FarFromRest;

@@ -9,11 +9,11 @@
 
 // Why a point of a category looks wrong. A flag warns; it refuses nothing.
 enum PointFlag : quint8 {
-    // At 0,0 or within ZeroTolerance degrees of it: an empty or failed cell
+    // At 0,0 or within kZeroTolerance degrees of it: an empty or failed cell
     // of a spreadsheet.
     AtZero = 1,
-    // Farther from the category's median point than OutlierFactor times the
-    // median distance of its points to it, and farther than OutlierMinimumKm.
+    // Farther from the category's median point than kOutlierFactor times the
+    // median distance of its points to it, and farther than kOutlierMinimumKm.
     FarFromRest = 2,
     // Far from the rest, but with latitude and longitude swapped it would lie
     // within that outlier distance of the median point.
@@ -23,9 +23,9 @@ enum PointFlag : quint8 {
 };
 using PointFlags = quint8;
 
-inline constexpr double ZeroTolerance = 0.001;
-inline constexpr double OutlierFactor = 10;
-inline constexpr double OutlierMinimumKm = 50;
+inline constexpr double kZeroTolerance = 0.001;
+inline constexpr double kOutlierFactor = 10;
+inline constexpr double kOutlierMinimumKm = 50;
 
 // The flags of a category's points.
 struct PointCheck {

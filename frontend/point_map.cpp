@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr double DegreesToRadians = 3.14159265358979323846 / 180;
-constexpr double KmPerDegree = 111.195;
+constexpr double kDegreesToRadians = 3.14159265358979323846 / 180;
+constexpr double kKmPerDegree = 111.195;
 // Points all at one place still get a map about a km across.
-constexpr double MinimumSpan = 0.01;
+constexpr double kMinimumSpan = 0.01;
 constexpr double MarginFraction = 0.06;
 constexpr int MarginPixels = 28;
 constexpr int DotRadius = 4;
@@ -55,7 +55,7 @@ double RoundDown(double value)
     return power;
 }
 
-// Draws one dot per point, or above PointMap::ThinnedAbove one per cell of
+// Draws one dot per point, or above PointMap::kThinnedAbove one per cell of
 // a few pixels: the first point that falls into it.
 template <typename PositionAt>
 void DrawDots(QPainter& painter, qsizetype count, const QSize& size, const PositionAt& positionAt,
@@ -63,7 +63,7 @@ void DrawDots(QPainter& painter, qsizetype count, const QSize& size, const Posit
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    if (count <= PointMap::ThinnedAbove) {
+    if (count <= PointMap::kThinnedAbove) {
         for (qsizetype i = 0; i < count; ++i) {
             const QPointF p = positionAt(i);
             painter.drawEllipse(QPoint(qRound(p.x()), qRound(p.y())), DotRadius, DotRadius);
@@ -197,9 +197,9 @@ PointMap::Projection PointMap::ProjectionFor(const QRectF& area) const
     Projection projection;
     projection.centreLongitude = bounds.center().x();
     projection.centreLatitude = bounds.center().y();
-    projection.longitudeFactor = std::max(0.05, std::cos(projection.centreLatitude * DegreesToRadians));
-    const double spanX = std::max(bounds.width() * projection.longitudeFactor, MinimumSpan);
-    const double spanY = std::max(bounds.height(), MinimumSpan);
+    projection.longitudeFactor = std::max(0.05, std::cos(projection.centreLatitude * kDegreesToRadians));
+    const double spanX = std::max(bounds.width() * projection.longitudeFactor, kMinimumSpan);
+    const double spanY = std::max(bounds.height(), kMinimumSpan);
     const double grow = 1 + 2 * MarginFraction;
     projection.scale = std::max(1e-6, std::min(area.width() / (spanX * grow), area.height() / (spanY * grow)));
     projection.centre = area.center();
@@ -234,7 +234,7 @@ double PointMap::GridStep() const
 PointMap::ScaleBar PointMap::ScaleBarFor(const Projection& projection) const
 {
     ScaleBar bar;
-    const double kmPerPixel = KmPerDegree / projection.scale;
+    const double kmPerPixel = kKmPerDegree / projection.scale;
     bar.km = RoundDown(kmPerPixel * width() / 4);
     bar.pixels = bar.km / kmPerPixel;
     bar.text = bar.km >= 1 ? QString::fromUtf8(ScaleBarKm).arg(QString::number(bar.km, 'f', 0))

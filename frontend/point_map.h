@@ -17,14 +17,14 @@
 // whole or round degrees with their labels, and a scale bar in km. The
 // category's points are drawn in its colour, the database's in grey, the
 // flagged ones ringed in red and the selected one ringed in black. Drawn
-// from nothing but the points: no map data. Above ThinnedAbove points of a
+// from nothing but the points: no map data. Above kThinnedAbove points of a
 // kind only one point per few pixels is drawn, so a redraw of a million
 // points takes a few milliseconds.
 class PointMap : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int ThinnedAbove = 20000;
+    static constexpr int kThinnedAbove = 20000;
 
     explicit PointMap(QWidget* parent = nullptr);
 

@@ -2,10 +2,12 @@
 
 #include "category_name.h"
 #include "decoded_kml.h"
+#include "decoded_layout.h"
 #include "form1.h"
 #include "platform/quiet_files.h"
 #include "platform/user_dialogs.h"
 #include "texts.h"
+#include "working_files.h"
 
 // The decoder writes each group as "  <Folder>", its name line, its
 // placemarks (indented further) and "  </Folder>"; DecodedKml reads the
@@ -13,14 +15,13 @@
 
 namespace {
 
-const char GroupStart[] = "  <Folder>";
-const char GroupEnd[] = "  </Folder>";
-const char NameStart[] = "    <name>";
-const char ScratchFileName[] = "lixo.kml";
+using DecodedLayout::kGroupEnd;
+using DecodedLayout::kGroupNameStart;
+using DecodedLayout::kGroupStart;
 // What becomes of a group of the cut file, unless a category's points take
 // its place.
-constexpr int KeepGroup = -1;
-constexpr int RemoveGroup = -2;
+constexpr int kKeepGroup = -1;
+constexpr int kRemoveGroup = -2;
 
 }  // namespace
 
@@ -40,7 +41,7 @@ bool TForm1::ReplaceRepeatedCategories(QString* reason)
     if (UpdateMode == 0)
         return true;
     const QList<DecodedGroup>& groups = DatabaseGroups.Groups();
-    QList<int> groupCategory(groups.size(), KeepGroup);
+    QList<int> groupCategory(groups.size(), kKeepGroup);
     bool anyReplaced = false;
     for (qint32 i = 0; i < CategoryCount; ++i) {
         // Every group of the name counts: an earlier run may have stored
@@ -50,7 +51,7 @@ bool TForm1::ReplaceRepeatedCategories(QString* reason)
         QList<qsizetype> matching;
         qsizetype points = 0;
         for (qsizetype group = 0; group < groups.size(); ++group) {
-            if (groupCategory[group] == KeepGroup && SameCategoryName(groups[group].name, typed)) {
+            if (groupCategory[group] == kKeepGroup && SameCategoryName(groups[group].name, typed)) {
                 matching.append(group);
                 points += groups[group].points.size();
             }
@@ -67,7 +68,7 @@ bool TForm1::ReplaceRepeatedCategories(QString* reason)
             continue;
         groupCategory[matching.first()] = i;
         for (qsizetype m = 1; m < matching.size(); ++m)
-            groupCategory[matching[m]] = RemoveGroup;
+            groupCategory[matching[m]] = kRemoveGroup;
         writtenInPlace[i] = true;
         ReplacedGroups.append(matching);
         anyReplaced = true;
@@ -89,8 +90,8 @@ bool TForm1::ReplaceGroups(const QList<int>& groupCategory, QString* reason)
     };
     if (!from.OpenForReading(KmlFileName))
         return fail(KmlFileName, from);
-    if (!to.Create(ScratchFileName))
-        return fail(ScratchFileName, to);
+    if (!to.Create(kScratchFile))
+        return fail(kScratchFile, to);
     qsizetype group = -1;
     QByteArray heldStart;  // a group's first line, until its name is known
     bool skipping = false;  // the old points of a group, or a removed group
@@ -98,7 +99,7 @@ bool TForm1::ReplaceGroups(const QList<int>& groupCategory, QString* reason)
     while (!from.AtEnd()) {
         const QByteArray line = from.ReadLine();
         if (skipping) {
-            if (line == GroupEnd) {
+            if (line == kGroupEnd) {
                 skipping = false;
                 if (!dropEnd)
                     to.WriteLine(line);
@@ -106,17 +107,17 @@ bool TForm1::ReplaceGroups(const QList<int>& groupCategory, QString* reason)
             }
             // An edited file may lack a group's end: the next group's start
             // ends the skip too, so that no other group is lost.
-            if (line != GroupStart)
+            if (line != kGroupStart)
                 continue;
             skipping = false;
         }
         if (!heldStart.isEmpty()) {
             const QByteArray start = heldStart;
             heldStart.clear();
-            if (line.startsWith(NameStart)) {
+            if (line.startsWith(kGroupNameStart)) {
                 ++group;
-                const int category = groupCategory.value(group, KeepGroup);
-                if (category == RemoveGroup) {
+                const int category = groupCategory.value(group, kKeepGroup);
+                if (category == kRemoveGroup) {
                     skipping = true;
                     dropEnd = true;
                     continue;
@@ -133,7 +134,7 @@ bool TForm1::ReplaceGroups(const QList<int>& groupCategory, QString* reason)
             }
             to.WriteLine(start);
         }
-        if (line == GroupStart)
+        if (line == kGroupStart)
             heldStart = line;
         else
             to.WriteLine(line);
@@ -143,8 +144,8 @@ bool TForm1::ReplaceGroups(const QList<int>& groupCategory, QString* reason)
     from.Close();
     to.Close();
     if (from.Failed() || to.Failed()) {
-        EraseFileQuietly(ScratchFileName);
-        return from.Failed() ? fail(KmlFileName, from) : fail(ScratchFileName, to);
+        EraseFileQuietly(kScratchFile);
+        return from.Failed() ? fail(KmlFileName, from) : fail(kScratchFile, to);
     }
-    return PutScratchInPlaceOfKml(ScratchFileName, reason);
+    return PutScratchInPlaceOfKml(kScratchFile, reason);
 }

@@ -25,7 +25,7 @@ namespace {
 // scale of 2, its double).
 const QSize PreferredSize(1200, 740);
 // Lists below the table take a few lines, not the room of the points.
-constexpr int ListLines = 4;
+constexpr int kListLines = 4;
 
 QString CountText(int count, const char* one, const char* many)
 {
@@ -45,7 +45,7 @@ QListView* NewLineList(const QStringList& lines, QWidget* parent)
     list->setModel(new QStringListModel(lines, list));
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setUniformItemSizes(true);
-    list->setMaximumHeight(list->fontMetrics().height() * (ListLines + 1) + 8);
+    list->setMaximumHeight(list->fontMetrics().height() * (kListLines + 1) + 8);
     return list;
 }
 

@@ -75,7 +75,7 @@ QVariant ReviewTableModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const Titles[ColumnCount] = {ReviewColumnName, ReviewColumnLatitude,
+    static const char* const kTitles[ColumnCount] = {ReviewColumnName, ReviewColumnLatitude,
                                                     ReviewColumnLongitude, ReviewColumnLine, ReviewColumnFlag};
-    return section >= 0 && section < ColumnCount ? QString::fromUtf8(Titles[section]) : QVariant();
+    return section >= 0 && section < ColumnCount ? QString::fromUtf8(kTitles[section]) : QVariant();
 }

@@ -12,6 +12,7 @@
 #include "platform/user_dialogs.h"
 #include "platform/working_folder.h"
 #include "texts.h"
+#include "working_files.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void TidyUpAfterEarlierRun(UserDialogs& dialogs, const FolderLock& lock)
     for (const KmlCopy& copy : lock.LeftByEarlierRun()) {
         if (!QFileInfo::exists(QFile::decodeName(copy.copy)))
             continue;
-        const bool putBack = ExistingFileNameAsTheToolFindsIt("igo.kml").isEmpty() && PutBackKmlCopy(copy);
+        const bool putBack = ExistingFileNameAsTheToolFindsIt(kToolKmlFile).isEmpty() && PutBackKmlCopy(copy);
         dialogs.ShowMessage(QString::fromUtf8(putBack ? KmlCopyPutBackMessage : KmlCopyLeftMessage)
                                 .arg(QFile::decodeName(copy.original), QFile::decodeName(copy.copy)));
     }
@@ -78,7 +79,7 @@ int RunFarovi(UserDialogs& dialogs, const QByteArray& folderArgument, const QStr
     case FolderLock::Outcome::HeldElsewhere:
         return 1;
     case FolderLock::Outcome::FolderReadOnly:
-        dialogs.ShowMessage(ExistingFileNameAsTheToolFindsIt("igo.db").isEmpty()
+        dialogs.ShowMessage(ExistingFileNameAsTheToolFindsIt(kDatabaseFile).isEmpty()
                                 ? QString::fromUtf8(FolderReadOnlyMessage)
                                       .arg(QDir::toNativeSeparators(QDir::currentPath()))
                                 : QString::fromUtf8(DatabaseReadOnlyMessage));

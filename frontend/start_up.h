@@ -8,7 +8,7 @@ class UserDialogs;
 
 // The name of the lock file that marks a folder as in use by a running
 // front end.
-inline constexpr char FolderLockName[] = "farovi.lock";
+inline constexpr char kFolderLockName[] = "farovi.lock";
 
 // The program's run once the application object exists: enters the folder
 // named by folderArgument (none: the working directory stays), takes the

@@ -64,6 +64,9 @@ inline constexpr char MissingFilesDetail[] = "Em falta na pasta \"%2\": %1";
 // The converter cannot be run at all.
 inline constexpr char ToolNotFoundMessage[] =
     "Não foi encontrado o conversor \"lumtra\" (procurado junto do Farovi e no PATH). O programa vai encerrar.";
+// The buttons of a question: yes, no.
+inline constexpr char YesButtonCaption[] = "Sim";
+inline constexpr char NoButtonCaption[] = "Não";
 // The progress dialog. %1 and %2: points written so far and in all.
 inline constexpr char CancelButtonCaption[] = "Cancelar";
 inline constexpr char PointsWrittenLine[] = "A gravar os pontos: %1 de %2";

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "db/database_error.h"
+#include "database_error.h"
 #include "messages.h"
 #include "platform/file_names.h"
 #include "platform/interruption.h"
@@ -17,7 +17,7 @@ namespace {
 // The file that a command's failure leaves as it was.
 const char* ProtectedFile(char letter)
 {
-    return letter == 'e' ? "igo.db" : letter == 'd' ? "igo.kml" : "igo.gpx";
+    return letter == 'e' ? kDatabaseFile : letter == 'd' ? kKmlFile : kGpxFile;
 }
 
 // An encode that fails where there was no database must not leave the empty
@@ -51,7 +51,7 @@ int RunCommandLine(int argc, char* argv[], const CommandSet& commands)
 
     CatchInterruptions();
 
-    std::string fileName = ResolveFileName("igo.db");
+    std::string fileName = ResolveFileName(kDatabaseFile);
     std::u16string wideName(fileName.begin(), fileName.end());  // the name is ASCII
     bool newDatabase = letter == 'e' && !TargetExists(fileName);
     // A database that cannot be opened (not a database, locked, unreadable)
@@ -78,6 +78,9 @@ int RunCommandLine(int argc, char* argv[], const CommandSet& commands)
         result = commands.decode();
     else
         result = commands.tracks();
+    // A command that saw an interruption printed nothing for it.
+    if (!result && InterruptionNoticed())
+        ReportInterruption(ProtectedFile(letter));
     if (!result && newDatabase)
         RemoveCreatedDatabase(fileName);
     std::fflush(stdout);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "coordinate_scale.h"
+
 namespace {
 
 int32_t Int32At(const uint8_t* blob, int32_t length, int32_t offset)
@@ -166,8 +168,8 @@ int main()
                          "        <coordinates>%.6f,%.6f,0</coordinates>\r\n"
                          "      </Point>\r\n"
                          "    </Placemark>\r\n",
-                         store + label.name, store + label.description, label.longitude / 8388608.0,
-                         label.latitude / 8388608.0);
+                         store + label.name, store + label.description, label.longitude / kUnitsPerDegreeReal,
+                         label.latitude / kUnitsPerDegreeReal);
         }
         std::fputs("  </Folder>\r\n", file);
     }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "coordinate_scale.h"
+
 namespace {
 
 uint32_t randomState;
@@ -203,8 +205,8 @@ int main()
                 labelBlobs.U32(static_cast<uint32_t>(folder.group));
                 labelBlobs.U8(1);
                 labelBlobs.U32(8);
-                labelBlobs.U32(static_cast<uint32_t>(static_cast<int32_t>(lon * 8388608.0f)));
-                labelBlobs.U32(static_cast<uint32_t>(static_cast<int32_t>(lat * 8388608.0f)));
+                labelBlobs.U32(static_cast<uint32_t>(static_cast<int32_t>(lon * static_cast<float>(kUnitsPerDegree))));
+                labelBlobs.U32(static_cast<uint32_t>(static_cast<int32_t>(lat * static_cast<float>(kUnitsPerDegree))));
                 labelBlobs.U32(4096);
                 labelBlobs.U32(0);
                 if (nameBegin == nameEnd)

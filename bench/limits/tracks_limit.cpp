@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "coordinate_scale.h"
+
 namespace {
 
 int32_t Int32At(const uint8_t* p)
@@ -74,8 +76,8 @@ int main()
             if (previous != 0 && static_cast<int32_t>(static_cast<uint32_t>(time) - static_cast<uint32_t>(previous)) > 2)
                 std::fputs("</trkseg><trkseg>\r\n", file);
             previous = time;
-            double longitude = Int32At(point + 4) / 8388608.0;
-            double latitude = Int32At(point + 8) / 8388608.0;
+            double longitude = Int32At(point + 4) / kUnitsPerDegreeReal;
+            double latitude = Int32At(point + 8) / kUnitsPerDegreeReal;
             if (time >= 0) {
                 int year, month, day;
                 CivilFromDays(time / 86400, &year, &month, &day);

@@ -15,13 +15,12 @@
 #include <QVBoxLayout>
 
 #include "platform/busy_cursor.h"
+#include "platform/platform_texts.h"
 #include "platform/tool_run.h"
-#include "review_dialog.h"
-#include "texts.h"
 
 namespace {
 
-constexpr int InputLimit = 255;
+constexpr int kInputLimit = 255;
 
 void ShowMessageBox(QMessageBox::Icon icon, const QString& text)
 {
@@ -39,7 +38,7 @@ void ShowMessageBox(QMessageBox::Icon icon, const QString& text)
 
 // The progress of one run: the label, a bar that is busy until the encoder
 // reports its first points and then shows how many of them are written, the
-// tool's output lines (the last ToolRun::MaxKeptLines) and "Cancelar". Cancel,
+// tool's output lines (the last ToolRun::kMaxKeptLines) and "Cancelar". Cancel,
 // Esc and the close button stop the tool; the dialog stays until the tool
 // has ended, and goes away by itself then.
 class ToolProgressDialog : public QDialog {
@@ -69,14 +68,14 @@ public:
             output = new QPlainTextEdit(this);
             output->setObjectName(QStringLiteral("toolOutput"));
             output->setReadOnly(true);
-            output->setMaximumBlockCount(ToolRun::MaxKeptLines);
+            output->setMaximumBlockCount(ToolRun::kMaxKeptLines);
             output->setMinimumSize(420, 160);
             for (const QString& line : run.OutputLines())
                 output->appendPlainText(line);
             layout->addWidget(output);
             connect(&run, &ToolRun::lineRead, output, &QPlainTextEdit::appendPlainText);
         }
-        cancel = new QPushButton(QString::fromUtf8(CancelButtonCaption), this);
+        cancel = new QPushButton(QString::fromUtf8(PlatformTexts::kCancelButton), this);
         cancel->setObjectName(QStringLiteral("cancelButton"));
         cancel->setAutoDefault(false);
         auto* buttons = new QHBoxLayout;
@@ -104,7 +103,7 @@ private:
     {
         bar->setRange(0, total);
         bar->setValue(written);
-        progressLine->setText(QString::fromUtf8(PointsWrittenLine).arg(written).arg(total));
+        progressLine->setText(QString::fromUtf8(PlatformTexts::kPointsWritten).arg(written).arg(total));
         progressLine->show();
     }
 
@@ -127,7 +126,7 @@ bool AskGoOnOrStop(const QString& text, const QString& objectName, const char* g
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     QPushButton* goOn = box.addButton(QString::fromUtf8(goOnCaption), QMessageBox::AcceptRole);
-    QPushButton* stop = box.addButton(QString::fromUtf8(CancelButtonCaption), QMessageBox::RejectRole);
+    QPushButton* stop = box.addButton(QString::fromUtf8(PlatformTexts::kCancelButton), QMessageBox::RejectRole);
     box.setDefaultButton(goOnIsDefault ? goOn : stop);
     box.setEscapeButton(stop);
     box.setWindowModality(Qt::ApplicationModal);
@@ -163,7 +162,7 @@ QString QtDialogs::InputBox(const QString& caption, const QString& prompt,
     layout->addWidget(label);
     auto* field = new QLineEdit(&dialog);
     field->setObjectName(QStringLiteral("field"));
-    field->setMaxLength(InputLimit);
+    field->setMaxLength(kInputLimit);
     field->setText(defaultText);
     field->selectAll();
     field->setMinimumWidth(260);
@@ -203,8 +202,8 @@ bool QtDialogs::AskYesNo(const QString& text)
     box.setIcon(QMessageBox::Question);
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    QPushButton* yes = box.addButton(QString::fromUtf8("Sim"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QString::fromUtf8("Não"), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(QString::fromUtf8(PlatformTexts::kYesButton), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QString::fromUtf8(PlatformTexts::kNoButton), QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.setWindowModality(Qt::ApplicationModal);
@@ -215,16 +214,15 @@ bool QtDialogs::AskYesNo(const QString& text)
 bool QtDialogs::ReviewPoints(const ReviewData& data)
 {
     const NormalCursor pointer;
-    ReviewDialog dialog(data, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    return ExecReviewWindow(data, QApplication::activeWindow());
 }
 
 bool QtDialogs::AskContinue(const QString& text)
 {
-    return AskGoOnOrStop(text, QStringLiteral("continueBox"), ContinueButtonCaption, true);
+    return AskGoOnOrStop(text, QStringLiteral("continueBox"), PlatformTexts::kContinueButton, true);
 }
 
 bool QtDialogs::AskRetry(const QString& text)
 {
-    return AskGoOnOrStop(text, QStringLiteral("retryBox"), RetryButtonCaption, false);
+    return AskGoOnOrStop(text, QStringLiteral("retryBox"), PlatformTexts::kRetryButton, false);
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/file_names.h"
-#include "texts.h"
+#include "platform/platform_texts.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ bool DiskFull(const QString& fileName)
     return volume.isValid() && volume.bytesAvailable() == 0;
 }
 
-constexpr char LineFeed = 10;
-constexpr char CarriageReturn = 13;
+constexpr char kLineFeed = 10;
+constexpr char kCarriageReturn = 13;
 // The old end-of-file mark of text files; what follows it is not text.
-constexpr char EndOfFileMark = 26;
-constexpr qsizetype BlockSize = 64 * 1024;
+constexpr char kEndOfFileMark = 26;
+constexpr qsizetype kBlockSize = 64 * 1024;
 
 // The length of data up to its first line feed, carriage return or end of
 // file mark (all of it when there is none): the bytes that belong to the line
@@ -30,7 +30,7 @@ constexpr qsizetype BlockSize = 64 * 1024;
 // far: a byte-by-byte test of all three was most of the time of reading.
 qsizetype StopOf(const char* data, qsizetype length)
 {
-    for (const char stop : {LineFeed, CarriageReturn, EndOfFileMark}) {
+    for (const char stop : {kLineFeed, kCarriageReturn, kEndOfFileMark}) {
         if (const void* found = std::memchr(data, stop, size_t(length)))
             length = static_cast<const char*>(found) - data;
     }
@@ -88,7 +88,7 @@ void TextFile::Fail()
         const QFileDevice::FileError error = file.error();
         const bool noRoom = error == QFileDevice::ResourceError ||
                             (!reading && error != QFileDevice::OpenError && DiskFull(file.fileName()));
-        failureReason = noRoom ? QString::fromUtf8(DiskFullReason) : file.errorString();
+        failureReason = noRoom ? QString::fromUtf8(PlatformTexts::kDiskFull) : file.errorString();
     }
     failed = true;
 }
@@ -115,7 +115,7 @@ bool TextFile::FillBuffer()
         return false;
     position = 0;
     do {
-        buffer = file.read(BlockSize);
+        buffer = file.read(kBlockSize);
         if (buffer.isEmpty()) {
             if (file.error() != QFileDevice::NoError)
                 Fail();
@@ -143,7 +143,7 @@ void TextFile::SkipLineFeedAfterCarriageReturn()
     if (!lineFeedMaySkip)
         return;
     lineFeedMaySkip = false;
-    if (FillBuffer() && buffer[position] == LineFeed)
+    if (FillBuffer() && buffer[position] == kLineFeed)
         ++position;
 }
 
@@ -152,7 +152,7 @@ bool TextFile::AtEnd()
     SkipLineFeedAfterCarriageReturn();
     if (!FillBuffer())
         return true;
-    if (buffer[position] == EndOfFileMark) {
+    if (buffer[position] == kEndOfFileMark) {
         ended = true;
         buffer.clear();
         position = 0;
@@ -178,14 +178,14 @@ QByteArray TextFile::ReadLine()
         if (length == available)
             continue;
         const char stop = data[length];
-        if (stop == EndOfFileMark) {
+        if (stop == kEndOfFileMark) {
             ended = true;
             buffer.clear();
             position = 0;
             break;
         }
         ++position;
-        if (stop == LineFeed)
+        if (stop == kLineFeed)
             break;
         if (carriageReturnEndsLine) {
             lineFeedMaySkip = true;
@@ -206,7 +206,7 @@ bool TextFile::CanWrite()
 
 void TextFile::WritePending(bool all)
 {
-    if (pending.isEmpty() || (!all && pending.size() < BlockSize))
+    if (pending.isEmpty() || (!all && pending.size() < kBlockSize))
         return;
     if (file.write(pending) != pending.size())
         Fail();
@@ -227,7 +227,7 @@ void TextFile::WriteJoinedLine(std::initializer_list<QByteArrayView> parts)
         length += part.size();
     qsizetype at = pending.size();
     if (pending.capacity() < at + length)
-        pending.reserve(qMax(2 * BlockSize, at + length));
+        pending.reserve(qMax(2 * kBlockSize, at + length));
     pending.resize(at + length);
     char* to = pending.data();
     for (const QByteArrayView part : parts) {

@@ -15,14 +15,14 @@
 namespace {
 
 #ifdef _WIN32
-const char* const ToolFileName = "lumtra.exe";
+const char* const kToolFileName = "lumtra.exe";
 #else
-const char* const ToolFileName = "lumtra";
+const char* const kToolFileName = "lumtra";
 #endif
 
-// Enough bytes for MaxLineLength characters in any encoding the tool may use
+// Enough bytes for kMaxLineLength characters in any encoding the tool may use
 // (UTF-8 takes at most four bytes for one).
-constexpr qsizetype MaxPendingBytes = qsizetype(ToolRun::MaxLineLength) * 4;
+constexpr qsizetype kMaxPendingBytes = qsizetype(ToolRun::kMaxLineLength) * 4;
 
 #ifdef _WIN32
 // True when this process has a console (a test program started from one);
@@ -79,7 +79,7 @@ void SendBreak(qint64 processId)
 
 QString FindToolProgram(const QString& programDirectory)
 {
-    const QFileInfo beside(QDir(programDirectory), QString::fromLatin1(ToolFileName));
+    const QFileInfo beside(QDir(programDirectory), QString::fromLatin1(kToolFileName));
     if (beside.isFile() && beside.isExecutable())
         return beside.absoluteFilePath();
     return QStandardPaths::findExecutable(QStringLiteral("lumtra"));
@@ -163,7 +163,7 @@ void ToolRun::Stop()
 #else
     process.terminate();
 #endif
-    killTimer.start(StopGraceMs);
+    killTimer.start(kStopGraceMs);
 }
 
 bool ToolRun::Succeeded() const
@@ -181,7 +181,7 @@ QString ToolRun::LastOutputLine() const
 }
 
 // Only the new bytes are looked at, and of a line no more than its first
-// MaxPendingBytes are kept: a tool printing megabytes without a line break
+// kMaxPendingBytes are kept: a tool printing megabytes without a line break
 // costs one pass over them.
 void ToolRun::ReadOutput()
 {
@@ -191,7 +191,7 @@ void ToolRun::ReadOutput()
     while (next < end) {
         const char* lineEnd = static_cast<const char*>(std::memchr(next, '\n', size_t(end - next)));
         const char* partEnd = lineEnd != nullptr ? lineEnd : end;
-        const qsizetype room = MaxPendingBytes - pending.size();
+        const qsizetype room = kMaxPendingBytes - pending.size();
         const qsizetype partSize = partEnd - next;
         pending.append(next, qMin(room, partSize));
         if (partSize > room)
@@ -217,15 +217,15 @@ void ToolRun::TakeLine(const QByteArray& line, bool cut)
 #else
     QString text = QString::fromLocal8Bit(bytes);
 #endif
-    if (cut || text.size() > MaxLineLength) {
-        qsizetype keep = MaxLineLength - 1;
+    if (cut || text.size() > kMaxLineLength) {
+        qsizetype keep = kMaxLineLength - 1;
         if (text.at(keep - 1).isHighSurrogate())
             --keep;
         text.truncate(keep);
         text += QChar(0x2026);
     }
     lines.append(text);
-    if (lines.size() > MaxKeptLines)
+    if (lines.size() > kMaxKeptLines)
         lines.removeFirst();
     emit lineRead(text);
     int written = 0;

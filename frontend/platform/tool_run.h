@@ -26,12 +26,12 @@ class ToolRun : public QObject {
 
 public:
     // A line longer than this is cut (and ends in "…"); older lines than the
-    // last MaxKeptLines are dropped. A tool that prints one endless line or
+    // last kMaxKeptLines are dropped. A tool that prints one endless line or
     // lines without end cannot fill the memory or stall the window.
-    static constexpr int MaxLineLength = 1000;
-    static constexpr int MaxKeptLines = 2000;
+    static constexpr int kMaxLineLength = 1000;
+    static constexpr int kMaxKeptLines = 2000;
     // After Stop, how long the tool has to end before it is killed.
-    static constexpr int StopGraceMs = 5000;
+    static constexpr int kStopGraceMs = 5000;
 
     ToolRun(const QString& program, const QString& command, QObject* parent = nullptr);
     // A run still going is killed: callers wait for the end first.
@@ -41,7 +41,7 @@ public:
     // found, not executable, ...), which counts as an ended, failed run.
     bool Start();
     // Asks a running tool to end (terminate), and kills it when it is still
-    // running StopGraceMs later. The end is reported by finished() as usual.
+    // running kStopGraceMs later. The end is reported by finished() as usual.
     void Stop();
 
     bool IsRunning() const { return state == State::Running; }
@@ -53,7 +53,7 @@ public:
     // Stop was called and the run did not succeed.
     bool WasStopped() const { return stopRequested && state == State::Ended && !succeeded; }
     bool StopRequested() const { return stopRequested; }
-    // The last MaxKeptLines lines read, without their line ends.
+    // The last kMaxKeptLines lines read, without their line ends.
     const QStringList& OutputLines() const { return lines; }
     // The last line that is not empty, or an empty text when there is none.
     QString LastOutputLine() const;
@@ -76,7 +76,7 @@ private:
     QTimer killTimer;
     QString program;
     QString command;
-    // The start of the line being read, at most the bytes of MaxLineLength
+    // The start of the line being read, at most the bytes of kMaxLineLength
     // characters; the rest of an overlong line is skipped up to its end.
     QByteArray pending;
     bool pendingCut = false;

@@ -165,7 +165,7 @@ void StartUpTest::theFolderGivenIsWhereFaroviWorks()
     QCOMPARE(tooltip, QDir::toNativeSeparators(folder));
     QVERIFY(result.startsWith(Text(Expected::SuccessMessage)));
     QCOMPARE(DatabaseGroups(), QStringList{"Praias: Ponto A@-8.611,41.146"});
-    QVERIFY(!FileExists(FolderLockName));
+    QVERIFY(!FileExists(kFolderLockName));
 }
 
 void StartUpTest::aMissingFileIsNamedWithItsFolder()
@@ -220,7 +220,7 @@ void StartUpTest::oneFaroviPerFolder()
     // In a folder without igo.db the first one shows its window and waits.
     first.start(FaroviProgram(), {});
     QVERIFY(first.waitForStarted(20000));
-    QVERIFY(QTest::qWaitFor([] { return FileExists(FolderLockName); }, 20000));
+    QVERIFY(QTest::qWaitFor([] { return FileExists(kFolderLockName); }, 20000));
     const QStringList before = DirectoryEntries();
 
     QtDialogs dialogs;
@@ -233,7 +233,7 @@ void StartUpTest::oneFaroviPerFolder()
 
     first.kill();
     QVERIFY(first.waitForFinished(20000));
-    QVERIFY(FileExists(FolderLockName));
+    QVERIFY(FileExists(kFolderLockName));
     bool opened = false;
     WhenWindowReady([&](TForm1& form) {
         opened = true;
@@ -241,7 +241,7 @@ void StartUpTest::oneFaroviPerFolder()
     });
     QCOMPARE(RunFarovi(dialogs, QByteArray(), ToolPath()), 0);
     QVERIFY(opened);
-    QVERIFY(!FileExists(FolderLockName));
+    QVERIFY(!FileExists(kFolderLockName));
 }
 
 // An empty lock (left by a crash at the wrong moment), one that is no lock,
@@ -262,7 +262,7 @@ void StartUpTest::locksThatNameNoLiveFaroviAreTakenOver()
 {
     QFETCH(QByteArray, lock);
     WorkDir work;
-    WriteFileBytes(FolderLockName, lock);
+    WriteFileBytes(kFolderLockName, lock);
     QtDialogs dialogs;
     ModalAnswerer answerer;
     bool opened = false;
@@ -284,14 +284,14 @@ void StartUpTest::aLockOfALiveProcessHoldsTheFolder()
 #endif
     QVERIFY(alive.waitForStarted(20000));
     const QByteArray lock = LockOf(alive.processId(), QSysInfo::machineHostName());
-    WriteFileBytes(FolderLockName, lock);
+    WriteFileBytes(kFolderLockName, lock);
     QtDialogs dialogs;
     ModalAnswerer answerer;
     QString text;
     answerer.Then(PressOk(&text));
     QCOMPARE(RunFarovi(dialogs, QByteArray(), ToolPath()), 1);
     QCOMPARE(text, Text("O Farovi já está aberto nesta pasta."));
-    QCOMPARE(ReadFileBytes(FolderLockName), lock);
+    QCOMPARE(ReadFileBytes(kFolderLockName), lock);
     alive.kill();
     alive.waitForFinished(20000);
 }
@@ -310,7 +310,7 @@ void StartUpTest::aLockOfAnotherComputerIsAskedAbout()
     QFETCH(bool, takeOver);
     WorkDir work;
     const QByteArray lock = LockOf(QCoreApplication::applicationPid(), "portatil-da-sala");
-    WriteFileBytes(FolderLockName, lock);
+    WriteFileBytes(kFolderLockName, lock);
     QtDialogs dialogs;
     ModalAnswerer answerer;
     QString question;
@@ -332,7 +332,7 @@ void StartUpTest::aLockOfAnotherComputerIsAskedAbout()
     if (takeOver)
         QVERIFY(DirectoryEntries().isEmpty());
     else
-        QCOMPARE(ReadFileBytes(FolderLockName), lock);
+        QCOMPARE(ReadFileBytes(kFolderLockName), lock);
 }
 
 // A run that never ended (killed, a power cut) left the user's igo.kml
@@ -360,11 +360,11 @@ void StartUpTest::aCopyLeftByARunThatNeverEndedIsNamed()
     const QByteArray users = "<kml><!-- edited by hand --></kml>\r\n";
     const QByteArray other = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kml>\r\n<Folder>\r\n";
     WriteFileBytes("igo-20261231-235959.kml", users);
-    WriteFileBytes(FolderLockName, LockOf(EndedProcessId(), QSysInfo::machineHostName(),
+    WriteFileBytes(kFolderLockName, LockOf(EndedProcessId(), QSysInfo::machineHostName(),
                                           QByteArray("igo-20261231-235959.kml\tigo.kml\n") +
                                               (runsOwnKml ? "\tigo.kml\n" : "")));
     const QDateTime lockTime = QDateTime::currentDateTime().addSecs(-60);
-    QFile lock(FolderLockName);
+    QFile lock(kFolderLockName);
     QVERIFY(lock.open(QIODevice::ReadWrite));
     QVERIFY(lock.setFileTime(lockTime, QFileDevice::FileModificationTime));
     lock.close();

@@ -78,8 +78,8 @@ bool Encode(const char* bytes, size_t size, size_t blockSize = 0)
 
 void CheckTablesHoldTheLists()
 {
-    std::vector<Row> groups = ReadTable(tableNames[PoiGroupTable]);
-    std::vector<Row> labels = ReadTable(tableNames[PoiLabelTable]);
+    std::vector<Row> groups = ReadTable(kTableNames[PoiGroupTable]);
+    std::vector<Row> labels = ReadTable(kTableNames[PoiLabelTable]);
     FUZZ_CHECK(groups.size() == static_cast<size_t>(groupList.Count()));
     FUZZ_CHECK(labels.size() == static_cast<size_t>(newLabelList.Count()));
     for (size_t i = 0; i < groups.size(); ++i) {
@@ -140,16 +140,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // Earlier content, so that a failure has something to keep.
     FUZZ_CHECK(Encode(earlierContent, sizeof earlierContent - 1));
-    std::vector<Row> groupsBefore = ReadTable(tableNames[PoiGroupTable]);
-    std::vector<Row> labelsBefore = ReadTable(tableNames[PoiLabelTable]);
+    std::vector<Row> groupsBefore = ReadTable(kTableNames[PoiGroupTable]);
+    std::vector<Row> labelsBefore = ReadTable(kTableNames[PoiLabelTable]);
 
     SeedRandom(static_cast<uint32_t>(size));
     bool encoded = Encode(reinterpret_cast<const char*>(data), size);
     if (encoded) {
         CheckTablesHoldTheLists();
     } else {
-        FUZZ_CHECK(SameRows(groupsBefore, ReadTable(tableNames[PoiGroupTable])));
-        FUZZ_CHECK(SameRows(labelsBefore, ReadTable(tableNames[PoiLabelTable])));
+        FUZZ_CHECK(SameRows(groupsBefore, ReadTable(kTableNames[PoiGroupTable])));
+        FUZZ_CHECK(SameRows(labelsBefore, ReadTable(kTableNames[PoiLabelTable])));
     }
     std::vector<Row> groupsAfter = ReadTable(tableNames[PoiGroupTable]);
     std::vector<Row> labelsAfter = ReadTable(tableNames[PoiLabelTable]);

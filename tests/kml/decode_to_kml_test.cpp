@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -390,45 +391,48 @@ TEST(DecodeToKml, ReadsMissingTablesAsEmpty)
 
 const char kOldKml[] = "old igo.kml\r\n";
 
-// Failures that leave the previous igo.kml as it was.
+// Failures that leave the previous igo.kml as it was: each case makes igo.db
+// and names the line printed; with holdLock another connection holds the
+// write lock while the tool runs.
 TEST(DecodeToKml, ReportsAnUnreadableDatabaseAndKeepsTheOldFile)
 {
-    {
-        // The label table exists but is not of the tool's layout.
+    struct Case {
+        const char* what;
+        void (*makeDatabase)(const TempDir& dir);
+        bool holdLock;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"the label table exists but is not of the tool's layout",
+         [](const TempDir& dir) {
+             PoiDatabase poi(dir);
+             EXPECT_EQ(poi.db.CreateTable("WPOIGLOUP_V1"), 0);
+             poi.AddGroup(GroupBlob(u"G"));
+             EXPECT_EQ(poi.db.Execute("CREATE TABLE WPOILABEL_V1(X)"), 0);
+         },
+         false, "Database error: no such column: DATA (code 1)\n"},
+        {"igo.db is no database",
+         [](const TempDir& dir) { WriteFileBytes(dir.File("igo.db"), std::string(4096, 'x')); }, false,
+         "Database error: file is not a database (code 26)\n"},
+        {"another process holds the write lock", BuildMixedDatabase, true,
+         "Database error: database is locked (code 5)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TempDir dir;
-        {
-            PoiDatabase poi(dir);
-            EXPECT_EQ(poi.db.CreateTable("WPOIGLOUP_V1"), 0);
-            poi.AddGroup(GroupBlob(u"G"));
-            EXPECT_EQ(poi.db.Execute("CREATE TABLE WPOILABEL_V1(X)"), 0);
+        c.makeDatabase(dir);
+        WriteFileBytes(dir.File("igo.kml"), kOldKml);
+        std::unique_ptr<PoiDatabase> holder;
+        if (c.holdLock) {
+            holder = std::make_unique<PoiDatabase>(dir);
+            ASSERT_EQ(holder->db.Execute("BEGIN EXCLUSIVE"), 0);
         }
-        WriteFileBytes(dir.File("igo.kml"), kOldKml);
         ToolRun run = RunTool({"d"}, dir.Path());
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.output, "Database error: no such column: DATA (code 1)\n");
+        EXPECT_EQ(run.output, c.printed);
         EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), kOldKml);
-    }
-    {
-        TempDir dir;
-        WriteFileBytes(dir.File("igo.db"), std::string(4096, 'x'));
-        WriteFileBytes(dir.File("igo.kml"), kOldKml);
-        ToolRun run = RunTool({"d"}, dir.Path());
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.output, "Database error: file is not a database (code 26)\n");
-        EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), kOldKml);
-    }
-    {
-        // Another process holds the write lock.
-        TempDir dir;
-        BuildMixedDatabase(dir);
-        WriteFileBytes(dir.File("igo.kml"), kOldKml);
-        PoiDatabase holder(dir);
-        ASSERT_EQ(holder.db.Execute("BEGIN EXCLUSIVE"), 0);
-        ToolRun run = RunTool({"d"}, dir.Path());
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.output, "Database error: database is locked (code 5)\n");
-        EXPECT_EQ(ReadFileBytes(dir.File("igo.kml")), kOldKml);
-        holder.db.Rollback();
+        if (holder)
+            holder->db.Rollback();
     }
 }
 

@@ -60,27 +60,27 @@ void ExpectRow(const char* table, const Record& record, int32_t f1, const std::v
 // record that has none): for both kinds alike. The blob is the record as it
 // was handed over, so an inserted one holds the ROWID field 0.
 template <typename Record>
-void ExpectWrittenAsFlagsAndRowAsk(const char* table, Record& record, int (*serialize)(Record*), int32_t f1)
+void ExpectWrittenAsFlagsAndRowAsk(const char* table, Record& record, DbResult (*serialize)(Record*), int32_t f1)
 {
     std::vector<uint8_t> inserted = Blob(record);
-    ASSERT_EQ(serialize(&record), 0);
+    ASSERT_TRUE(serialize(&record).Ok());
     ASSERT_NE(record.rowId, 0);
     ExpectRow(table, record, f1, inserted);
 
     int64_t rowId = record.rowId;
     record.f2Value = 77;
     std::vector<uint8_t> updated = Blob(record);
-    ASSERT_EQ(serialize(&record), 0);
+    ASSERT_TRUE(serialize(&record).Ok());
     EXPECT_EQ(record.rowId, rowId);
     EXPECT_EQ(RowCount(table), 1);
     ExpectRow(table, record, f1, updated);
 
     record.flags |= kDeleteFlag;
-    ASSERT_EQ(serialize(&record), 0);
+    ASSERT_TRUE(serialize(&record).Ok());
     EXPECT_EQ(RowCount(table), 0);
 
     record.rowId = 0;
-    ASSERT_EQ(serialize(&record), 0);
+    ASSERT_TRUE(serialize(&record).Ok());
     EXPECT_EQ(record.rowId, 0);
     EXPECT_EQ(RowCount(table), 0);
 }

@@ -7,7 +7,7 @@ enum class StopReason {
     None,
     // igo.db holds a view or an index under the name of a table that the
     // tool reads or writes; read as a missing table it would give an empty
-    // file (db/database_error.h keeps its name and kind for the report).
+    // file. The result carries the table's name and the kind for the report.
     NotATable,
     OutOfMemory,
     // A request to end the run came (interruption.h).
@@ -25,14 +25,30 @@ public:
     DbResult(int sqliteCode = 0) : code(sqliteCode), reason(StopReason::None) {}
     DbResult(StopReason stopReason) : code(0), reason(stopReason) {}
 
+    // StopReason::NotATable for table, which is a kind ("view", "index")
+    // instead. Both texts must outlive the result: the tool's table names
+    // and the kinds' literals do.
+    static DbResult NotATable(const char* table, const char* kind)
+    {
+        DbResult result(StopReason::NotATable);
+        result.notATable = table;
+        result.notATableKind = kind;
+        return result;
+    }
+
     bool Ok() const { return code == 0 && reason == StopReason::None; }
     // 0 for success and for a reason of the tool's.
     int SqliteCode() const { return code; }
     StopReason Reason() const { return reason; }
+    // For StopReason::NotATable, else empty.
+    const char* Table() const { return notATable; }
+    const char* TableKind() const { return notATableKind; }
 
 private:
     int code;
     StopReason reason;
+    const char* notATable = "";
+    const char* notATableKind = "";
 };
 
 #endif

@@ -9,7 +9,7 @@
 #include <memory>
 #include <new>
 
-const char* const tableNames[3] = {"WPOIGLOUP_V1", "WPOILABEL_V1", "TRACKS_V1"};
+const char* const kTableNames[3] = {"WPOIGLOUP_V1", "WPOILABEL_V1", "TRACKS_V1"};
 
 namespace {
 

@@ -67,7 +67,7 @@ typedef bool (*RowSource)(void* user, int32_t index, NewRow* row);
 
 // The tables of iGO.db that the tool uses, in this order.
 enum TableIndex { PoiGroupTable = 0, PoiLabelTable = 1, TrackTable = 2 };
-extern const char* const tableNames[3];
+extern const char* const kTableNames[3];
 
 // The only wrapper of an SQLite connection and of every SQL statement of the
 // converter. Every table has the five columns ID, F1, F2, HDR, DATA.

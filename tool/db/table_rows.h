@@ -5,21 +5,21 @@
 #include "db/ptr_list.h"
 #include "db/record_database.h"
 
-// Whether table exists in the process-wide database: success with present
-// set, or the failure. A failed selection cannot tell a missing table from a
-// broken database, so the table's presence is settled first. A view or an
-// index of the table's name is StopReason::NotATable (db/database_error.h).
-DbResult FindTable(const char* table, bool* present);
+// Whether table exists in database: success with present set, or the
+// failure. A failed selection cannot tell a missing table from a broken
+// database, so the table's presence is settled first. A view or an index of
+// the table's name is DbResult::NotATable, naming table (which must outlive
+// the result, as the tool's table names do).
+DbResult FindTable(RecordDatabase& database, const char* table, bool* present);
 
-// Fills rows with every row of table of the process-wide database, in ROWID
-// order. A table that does not exist has no rows (a new igo.db has no tables
-// at all), which is not a failure; any other failure of the database is
-// returned.
-DbResult SelectAllRows(const char* table, PtrList<RowInfo>* rows);
+// Fills rows with every row of table of database, in ROWID order. A table
+// that does not exist has no rows (a new igo.db has no tables at all), which
+// is not a failure; any other failure of the database is returned.
+DbResult SelectAllRows(RecordDatabase& database, const char* table, PtrList<RowInfo>* rows);
 
 // Hands every row of table, in ROWID order, with its DATA to callback in one
 // pass (RecordDatabase::ReadAllData); a table that does not exist has no
 // rows, as above.
-DbResult ReadAllRowData(const char* table, DataCallback callback, void* user);
+DbResult ReadAllRowData(RecordDatabase& database, const char* table, DataCallback callback, void* user);
 
 #endif

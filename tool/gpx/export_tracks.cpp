@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "db/database_error.h"
+#include "database_error.h"
 #include "db/table_rows.h"
 #include "db/transaction.h"
 #include "gpx/utc_time.h"
 #include "messages.h"
+#include "output_command.h"
 #include "output_file.h"
 #include "platform/file_names.h"
 #include "platform/interruption.h"
@@ -70,9 +71,9 @@ void WriteTrack(OutputFile& file, const uint8_t* data, int32_t length)
 
 // Reads the tracks and writes them into file; 0, or the database's result
 // code of a failure.
-int WriteTracks(OutputFile& file, const PtrList<RowInfo>& rows)
+DbResult WriteTracks(OutputFile& file, const PtrList<RowInfo>& rows)
 {
-    const char* table = tableNames[TrackTable];
+    const char* table = kTableNames[TrackTable];
     file.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<gpx xmlns=\"http://www.topografix.com/GPX/1/0\"\n"
                "  version=\"1.0\" creator=\"lumtra\"\n"
@@ -91,17 +92,17 @@ int WriteTracks(OutputFile& file, const PtrList<RowInfo>& rows)
         delete[] data;
     }
     file.Write("</gpx>\n");
-    return 0;
+    return DbResult();
 }
 
-// Ends the export after an interruption; the caller's transaction is rolled
-// back as it returns.
-bool ReportInterrupted(OutputFile& file)
-{
-    file.Discard();
-    ReportInterruption("igo.gpx");
-    return false;
-}
+// The track table as igo.gpx: its rows selected, then each row's DATA read.
+class TracksCommand : public OutputCommand {
+public:
+    DbResult Read() override { return SelectAllRows(database, kTableNames[TrackTable], &rows); }
+    DbResult Write(OutputFile& file) override { return WriteTracks(file, rows); }
+
+    PtrList<RowInfo> rows;
+};
 
 }  // namespace
 
@@ -116,33 +117,6 @@ bool ExportTracks()
         ReportDatabaseError(code);
         return false;
     }
-    PtrList<RowInfo> rows;
-    DbResult selected = SelectAllRows(tableNames[TrackTable], &rows);
-    OutputFile file;
-    if (Interrupted())
-        return ReportInterrupted(file);
-    if (!selected.Ok()) {
-        ReportDatabaseError(selected);
-        return false;
-    }
-    if (!file.Open(ResolveFileName("igo.gpx"))) {
-        std::printf(GpxWriteFailedMessage);
-        return false;
-    }
-    // An interrupted write stops early; the file is then discarded.
-    code = WriteTracks(file, rows);
-    if (Interrupted())
-        return ReportInterrupted(file);
-    if (code == 0)
-        code = transaction.Commit();
-    if (code != 0) {
-        file.Discard();
-        ReportDatabaseError(code);
-        return false;
-    }
-    if (!file.Commit()) {
-        std::printf(GpxWriteFailedMessage);
-        return false;
-    }
-    return true;
+    TracksCommand command;
+    return RunOutputCommand(command, kGpxFile, GpxWriteFailedMessage, &transaction);
 }

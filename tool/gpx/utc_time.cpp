@@ -21,9 +21,9 @@ bool InTwoDigits(int32_t value)
 
 UtcTime UtcFromSeconds(int64_t seconds)
 {
-    const int64_t secondsPerDay = 86400;
-    int64_t days = seconds / secondsPerDay;
-    int64_t rest = seconds % secondsPerDay;
+    const int64_t kSecondsPerDay = 86400;
+    int64_t days = seconds / kSecondsPerDay;
+    int64_t rest = seconds % kSecondsPerDay;
 
     // Days to a civil date, counting in 400-year eras of 146097 days that
     // begin on 1 March, so that the leap day falls at the end of a year.

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "db/database_error.h"
 #include "messages.h"
 #include "platform/file_names.h"
 #include "platform/interruption.h"
+#include "output_command.h"
 #include "output_file.h"
 #include "poi_tables/labels_by_group.h"
 #include "poi_tables/load_poi_tables.h"
@@ -153,16 +153,16 @@ void WritePlacemark(OutputFile& file, const PoiLabel* label, uint64_t& replaced)
     WriteText(file, label->description, replaced);
     file.Write("</description>\n      <Point>\n");
     // As "%.6f,%.6f" would write them, longitude first.
-    static const char start[] = "        <coordinates>";
-    static const char end[] = ",0</coordinates>\n      </Point>\n    </Placemark>\n";
-    char line[sizeof start + 2 * kMaxDegreesText + sizeof end];
-    size_t length = sizeof start - 1;
-    std::memcpy(line, start, length);
+    static const char kStart[] = "        <coordinates>";
+    static const char kEnd[] = ",0</coordinates>\n      </Point>\n    </Placemark>\n";
+    char line[sizeof kStart + 2 * kMaxDegreesText + sizeof kEnd];
+    size_t length = sizeof kStart - 1;
+    std::memcpy(line, kStart, length);
     length += static_cast<size_t>(FormatDegrees(label->longitude, 6, line + length));
     line[length++] = ',';
     length += static_cast<size_t>(FormatDegrees(label->latitude, 6, line + length));
-    std::memcpy(line + length, end, sizeof end - 1);
-    length += sizeof end - 1;
+    std::memcpy(line + length, kEnd, sizeof kEnd - 1);
+    length += sizeof kEnd - 1;
     file.Write(line, length);
 }
 
@@ -188,37 +188,28 @@ uint64_t WriteKml(OutputFile& file, const LabelsByGroup& byGroup)
     return replaced;
 }
 
+// The POI tables as igo.kml. LoadPoiTables reads in a transaction of its own.
+class DecodeCommand : public OutputCommand {
+public:
+    DbResult Read() override { return LoadPoiTables(&byGroup); }
+    DbResult Write(OutputFile& file) override
+    {
+        replaced = WriteKml(file, byGroup);
+        return DbResult();
+    }
+
+    LabelsByGroup byGroup;
+    uint64_t replaced = 0;
+};
+
 }  // namespace
 
 bool DecodeToKml()
 {
-    LabelsByGroup byGroup;
-    DbResult loaded = LoadPoiTables(&byGroup);
-    if (Interrupted()) {
-        ReportInterruption("igo.kml");
+    DecodeCommand command;
+    if (!RunOutputCommand(command, kKmlFile, KmlWriteFailedMessage, nullptr))
         return false;
-    }
-    if (!loaded.Ok()) {
-        ReportDatabaseError(loaded);
-        return false;
-    }
-    OutputFile file;
-    if (!file.Open(ResolveFileName("igo.kml"))) {
-        std::printf(KmlWriteFailedMessage);
-        return false;
-    }
-    // An interrupted write stops early; the file is then discarded.
-    uint64_t replaced = WriteKml(file, byGroup);
-    if (Interrupted()) {
-        file.Discard();
-        ReportInterruption("igo.kml");
-        return false;
-    }
-    if (!file.Commit()) {
-        std::printf(KmlWriteFailedMessage);
-        return false;
-    }
-    if (replaced > 0)
-        std::printf(CharactersReplacedMessage, replaced);
+    if (command.replaced > 0)
+        std::printf(CharactersReplacedMessage, command.replaced);
     return true;
 }

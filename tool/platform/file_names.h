@@ -3,8 +3,13 @@
 
 #include <string>
 
-// The tool's files have fixed names ("igo.db", "igo.kml", "igo.gpx") and were
-// made for a file system that ignores letter case, where "iGO.db" and
+// The tool's files have fixed names, spelled here only.
+inline constexpr char kDatabaseFile[] = "igo.db";
+inline constexpr char kKmlFile[] = "igo.kml";
+inline constexpr char kKmzFile[] = "igo.kmz";
+inline constexpr char kGpxFile[] = "igo.gpx";
+
+// The fixed names were made for a file system that ignores letter case, where "iGO.db" and
 // "igo.db" are one file. On a case-sensitive file system this gives the name
 // of an existing entry of the working directory that equals name with ASCII
 // case ignored, an entry of exactly that name preferred whatever it is; when

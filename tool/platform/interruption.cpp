@@ -58,6 +58,10 @@ extern "C" void OnSignal(int)
 
 #endif
 
+// Only the main thread reads the request, so these two need no atomics.
+bool noticed = false;
+bool reported = false;
+
 }  // namespace
 
 void CatchInterruptions()
@@ -91,10 +95,20 @@ void InterruptOnSignal(sqlite3* connection)
 
 bool Interrupted()
 {
-    return interrupted != 0;
+    if (interrupted != 0)
+        noticed = true;
+    return noticed;
+}
+
+bool InterruptionNoticed()
+{
+    return noticed;
 }
 
 void ReportInterruption(const char* fileName)
 {
+    if (reported)
+        return;
+    reported = true;
     std::printf(InterruptedMessage, fileName);
 }

@@ -8,8 +8,10 @@ struct sqlite3;
 // would be left with half-written pages beside its journal, and a file would
 // be left half-written. The handlers installed here only note the request and
 // ask the database library to stop the statement that is running; the command
-// sees Interrupted() at its next check, fails as after any other failure
-// (rolling back, removing its temporary file) and reports it.
+// sees Interrupted() at its next check and fails as after any other failure
+// (rolling back, removing its temporary file), printing nothing: the command
+// line (RunCommandLine) reports the interruption, naming the file that the
+// command protects.
 
 // Installs the handlers (SIGINT, SIGTERM and SIGHUP on POSIX systems, the
 // console's control events on Windows) and ignores SIGPIPE, so that output to
@@ -25,7 +27,14 @@ void InterruptOnSignal(sqlite3* connection);
 // True once an interruption was requested.
 bool Interrupted();
 
-// Prints "Interrupted; <fileName> was not changed".
+// True once Interrupted() answered true: the command saw the interruption and
+// ends because of it. An interruption that came only after the command's last
+// check (after it had printed a failure of its own) is not reported again.
+bool InterruptionNoticed();
+
+// Prints "Interrupted; <fileName> was not changed", once per run: a command
+// may still report its own interruption (the KML reader does) before the
+// command line would.
 void ReportInterruption(const char* fileName);
 
 #endif

@@ -68,7 +68,7 @@ bool AddLabel(void* user, int64_t rowId, const uint8_t* data, int32_t length)
 DbResult LoadTable(const char* table, DataCallback add)
 {
     Loading loading;
-    DbResult result = ReadAllRowData(table, add, &loading);
+    DbResult result = ReadAllRowData(database, table, add, &loading);
     return loading.outOfMemory ? DbResult(StopReason::OutOfMemory) : result;
 }
 
@@ -76,12 +76,12 @@ DbResult LoadTable(const char* table, DataCallback add)
 
 DbResult LoadGroups()
 {
-    return LoadTable(tableNames[PoiGroupTable], AddGroup);
+    return LoadTable(kTableNames[PoiGroupTable], AddGroup);
 }
 
 DbResult LoadLabels()
 {
-    return LoadTable(tableNames[PoiLabelTable], AddLabel);
+    return LoadTable(kTableNames[PoiLabelTable], AddLabel);
 }
 
 DbResult LoadPoiTables(LabelsByGroup* byGroup)

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "db/database_error.h"
+#include "database_error.h"
 #include "db/table_rows.h"
 #include "db/transaction.h"
 #include "messages.h"
@@ -20,8 +20,8 @@ namespace {
 // Every record's blob is far smaller (at most 1,068 bytes for a label).
 const int32_t kBlobBufferSize = 4096;
 
-const char* GroupTable() { return tableNames[PoiGroupTable]; }
-const char* LabelTable() { return tableNames[PoiLabelTable]; }
+const char* GroupTable() { return kTableNames[PoiGroupTable]; }
+const char* LabelTable() { return kTableNames[PoiLabelTable]; }
 
 // The two POI tables, for the rebuild's steps that treat both alike.
 const TableIndex kPoiTables[2] = {PoiGroupTable, PoiLabelTable};
@@ -32,9 +32,9 @@ const TableIndex kPoiTables[2] = {PoiGroupTable, PoiLabelTable};
 DbResult DropPoiTables()
 {
     for (TableIndex index : kPoiTables) {
-        const char* table = tableNames[index];
+        const char* table = kTableNames[index];
         bool present = false;
-        DbResult result = FindTable(table, &present);
+        DbResult result = FindTable(database, table, &present);
         if (result.Ok() && present)
             result = database.DropTable(table);
         if (!result.Ok())
@@ -53,7 +53,7 @@ DbResult CheckPoiTablesNamedOnce()
 {
     for (TableIndex index : kPoiTables) {
         int32_t count = 0;
-        int code = database.SchemaEntryCount(tableNames[index], &count);
+        int code = database.SchemaEntryCount(kTableNames[index], &count);
         if (code != 0)
             return code;
         if (count != 1)
@@ -66,20 +66,42 @@ DbResult CheckPoiTablesNamedOnce()
 int32_t RowF1(const PoiGroup*) { return 0; }
 int32_t RowF1(const PoiLabel* label) { return label->groupIndex; }
 
+// A blob buffer and how much of it the last record wrote: all zeros past
+// that, as a cleared one would be, since WriteTo leaves the fill bytes after
+// the texts as it finds them.
+struct BlobBuffer {
+    int32_t written = kBlobBufferSize;
+    uint8_t bytes[kBlobBufferSize];
+};
+
+// The one writer of a record as its row: its blob in buffer and the row's
+// columns of it, for an insert, an update or a row of a bulk insert alike.
+template <typename Record>
+NewRow RowOf(Record* record, BlobBuffer* buffer, int64_t* newRowId)
+{
+    std::memset(buffer->bytes, 0, static_cast<size_t>(buffer->written));
+    int32_t length = record->WriteTo(buffer->bytes, kBlobBufferSize);
+    buffer->written = length > 0 && length <= kBlobBufferSize ? length : kBlobBufferSize;
+    NewRow row;
+    row.f1 = RowF1(record);
+    row.f2 = record->f2Value;
+    row.data = buffer->bytes;
+    row.dataLength = length;
+    row.newRowId = newRowId;
+    return row;
+}
+
 // A record as its row, as SerializeGroup and SerializePoi say.
 template <typename Record>
-int SerializeRecord(Record* record, const char* table)
+DbResult SerializeRecord(Record* record, const char* table)
 {
-    // The fill bytes after the texts are not written by WriteTo.
-    uint8_t buffer[kBlobBufferSize];
-    std::memset(buffer, 0, sizeof buffer);
-    int32_t length = record->WriteTo(buffer, kBlobBufferSize);
     if ((record->flags & kDeleteFlag) != 0)
         return record->rowId != 0 ? database.DeleteRow(table, record->rowId) : 0;
+    BlobBuffer buffer;
+    NewRow row = RowOf(record, &buffer, &record->rowId);
     if (record->rowId != 0)
-        return database.UpdateRow(table, record->rowId, RowF1(record), record->f2Value, nullptr, 0, buffer, length);
-    return database.InsertRow(table, RowF1(record), record->f2Value, nullptr, 0, buffer, length,
-                              &record->rowId);
+        return database.UpdateRow(table, record->rowId, row.f1, row.f2, nullptr, 0, row.data, row.dataLength);
+    return database.InsertRow(table, row.f1, row.f2, nullptr, 0, row.data, row.dataLength, row.newRowId);
 }
 
 // On a failure the transaction is rolled back before this returns.
@@ -109,12 +131,12 @@ DbResult RebuildPoiTables()
 
 }  // namespace
 
-int SerializeGroup(PoiGroup* group)
+DbResult SerializeGroup(PoiGroup* group)
 {
     return SerializeRecord(group, GroupTable());
 }
 
-int SerializePoi(PoiLabel* label)
+DbResult SerializePoi(PoiLabel* label)
 {
     return SerializeRecord(label, LabelTable());
 }
@@ -122,31 +144,13 @@ int SerializePoi(PoiLabel* label)
 namespace {
 
 // The records of one list, inserted through one statement: a statement
-// prepared per row would be most of a large encode's time. The buffer is all
-// zeros before each WriteTo, as a cleared one would be, since WriteTo leaves
-// the fill bytes as it finds them.
+// prepared per row would be most of a large encode's time.
 template <typename Record>
 struct InsertRun {
     const PtrList<Record>* list;
     bool interrupted;
-    int32_t written;
-    uint8_t buffer[kBlobBufferSize];
+    BlobBuffer buffer;
 };
-
-// One record's blob into the run's buffer, which holds zeros past what the
-// previous record wrote, and the row made of it.
-template <typename Run, typename Record>
-void SupplyRow(Run* run, Record* record, int64_t* newRowId, NewRow* row)
-{
-    std::memset(run->buffer, 0, static_cast<size_t>(run->written));
-    int32_t length = record->WriteTo(run->buffer, kBlobBufferSize);
-    run->written = length > 0 && length <= kBlobBufferSize ? length : kBlobBufferSize;
-    row->f1 = RowF1(record);
-    row->f2 = record->f2Value;
-    row->data = run->buffer;
-    row->dataLength = length;
-    row->newRowId = newRowId;
-}
 
 template <typename Record>
 bool SupplyRecord(void* user, int32_t i, NewRow* row)
@@ -158,7 +162,7 @@ bool SupplyRecord(void* user, int32_t i, NewRow* row)
         return false;
     }
     Record* record = run->list->At(i);
-    SupplyRow(run, record, &record->rowId, row);
+    *row = RowOf(record, &run->buffer, &record->rowId);
     return true;
 }
 
@@ -175,7 +179,6 @@ DbResult SerializeList(const PtrList<Record>& list, const char* table)
     InsertRun<Record> run;
     run.list = &list;
     run.interrupted = false;
-    run.written = kBlobBufferSize;
     int code = database.InsertRows(table, count, SupplyRecord<Record>, &run);
     if (run.interrupted)
         return StopReason::Interrupted;
@@ -198,12 +201,11 @@ struct NewLabelRun {
     NewLabelList::Reader reader;
     int32_t count = 0;
     bool interrupted = false;
-    int32_t written = kBlobBufferSize;
     int64_t rowId = 0;  // the new row's, which nothing reads again
     PoiLabel label;
     char16_t name[NewLabelList::kMaxStoredUtf8Bytes + 1];
     char16_t description[NewLabelList::kMaxStoredUtf8Bytes + 1];
-    uint8_t buffer[kBlobBufferSize];
+    BlobBuffer buffer;
 };
 
 bool SupplyNewLabel(void* user, int32_t i, NewRow* row)
@@ -219,7 +221,7 @@ bool SupplyNewLabel(void* user, int32_t i, NewRow* row)
     if (!run->reader.Next(&source))
         return false;
     NewLabelList::LendTo(source, &run->label, run->name, run->description);
-    SupplyRow(run, &run->label, &run->rowId, row);
+    *row = RowOf(&run->label, &run->buffer, &run->rowId);
     return true;
 }
 
@@ -258,9 +260,8 @@ bool WritePoiTables()
     // to the device without its journal.
     PtrList<char> tables;
     database.ListTables(&tables);
-    if (Interrupted())
-        ReportInterruption("igo.db");
-    else
+    // An interruption is reported by the command line.
+    if (!Interrupted())
         ReportDatabaseError(result, DatabaseNotChanged);
     return false;
 }

@@ -11,9 +11,9 @@ class PoiLabel;
 
 // One record as its row: deleted when its flags hold 4 (and it has a row),
 // updated when it has a row, else inserted, its new ROWID kept in rowId.
-// 0, or the database's result code.
-int SerializeGroup(PoiGroup* group);
-int SerializePoi(PoiLabel* label);
+// Success, or the database's result code.
+DbResult SerializeGroup(PoiGroup* group);
+DbResult SerializePoi(PoiLabel* label);
 
 // Every record of the list in order, each inserted as a new row: the groups
 // of groupList, their ROWIDs kept in rowId (they have no row yet and no delete
@@ -26,8 +26,9 @@ DbResult SerializeAllPois();
 
 // Replaces both POI tables by the lists in one transaction: drop, create,
 // every group, every label, commit. On the first failure the transaction is
-// rolled back, "Database error: ...; igo.db was not changed" (or the
-// interruption's message) is printed and false is returned.
+// rolled back, "Database error: ...; igo.db was not changed" is printed
+// (nothing for an interruption, which the command line reports) and false is
+// returned.
 bool WritePoiTables();
 
 #endif

@@ -57,15 +57,15 @@ void Printable::Show(const char* text)
     owned = new (std::nothrow) char[length + 3 * escapes + 1];
     if (owned == nullptr)
         return;
-    static const char digits[] = "0123456789ABCDEF";
+    static const char kDigits[] = "0123456789ABCDEF";
     char* out = owned;
     for (size_t i = 0; i < length; ++i) {
         unsigned char byte = static_cast<unsigned char>(text[i]);
         if (NeedsEscape(byte)) {
             *out++ = '\\';
             *out++ = 'x';
-            *out++ = digits[byte >> 4];
-            *out++ = digits[byte & 0xF];
+            *out++ = kDigits[byte >> 4];
+            *out++ = kDigits[byte & 0xF];
         } else {
             *out++ = static_cast<char>(byte);
         }

@@ -284,7 +284,7 @@ void QtDialogsTest::cancelEndsTheTool_data()
     QTest::newRow("Escape") << 1 << sleeps << 0;
     QTest::newRow("close button") << 2 << sleeps << 0;
     QTest::newRow("output without end") << 0 << floods << 0;
-    QTest::newRow("request ignored") << 0 << stubborn << ToolRun::StopGraceMs - 500;
+    QTest::newRow("request ignored") << 0 << stubborn << ToolRun::kStopGraceMs - 500;
 }
 
 void QtDialogsTest::cancelEndsTheTool()
@@ -338,7 +338,7 @@ void QtDialogsTest::anEndlessLineDoesNotStallTheDialog()
     QVERIFY(run.Succeeded());
     QVERIFY2(timer.elapsed() < 60000, "the dialog took a minute over one long line");
     QCOMPARE(run.OutputLines().size(), 2);
-    QCOMPARE(run.OutputLines()[0].size(), ToolRun::MaxLineLength);
+    QCOMPARE(run.OutputLines()[0].size(), ToolRun::kMaxLineLength);
     QCOMPARE(run.OutputLines()[1], QString("fim"));
 }
 

@@ -194,18 +194,18 @@ void ToolRunTest::keepsLinesAndTheirNumberBounded_data()
     QTest::addColumn<int>("lineCount");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
-    const QString cut = QString(ToolRun::MaxLineLength - 1, 'x') + QChar(0x2026);
+    const QString cut = QString(ToolRun::kMaxLineLength - 1, 'x') + QChar(0x2026);
     QTest::newRow("10 MB line") << QByteArray("head -c 10000000 /dev/zero | tr '\\000' x\necho\necho fim\n") << 2
                                 << cut << "fim";
     QTest::newRow("10 MB without a line end") << QByteArray("head -c 10000000 /dev/zero | tr '\\000' x\n") << 1
                                               << cut << cut;
     QTest::newRow("just the limit") << QByteArray("head -c 1000 /dev/zero | tr '\\000' x\necho\n") << 1
-                                    << QString(ToolRun::MaxLineLength, 'x') << QString(ToolRun::MaxLineLength, 'x');
+                                    << QString(ToolRun::kMaxLineLength, 'x') << QString(ToolRun::kMaxLineLength, 'x');
     // 1001 characters of two bytes each: cut after the 999th.
     QTest::newRow("one character over") << QByteArray("i=0; while [ $i -lt 1001 ]; do printf '\\303\\243'; i=$((i+1)); done; echo\n")
-                                        << 1 << QString(ToolRun::MaxLineLength - 1, QChar(0xe3)) + QChar(0x2026)
-                                        << QString(ToolRun::MaxLineLength - 1, QChar(0xe3)) + QChar(0x2026);
-    QTest::newRow("100,000 lines") << QByteArray("seq 1 100000\n") << ToolRun::MaxKeptLines << "98001" << "100000";
+                                        << 1 << QString(ToolRun::kMaxLineLength - 1, QChar(0xe3)) + QChar(0x2026)
+                                        << QString(ToolRun::kMaxLineLength - 1, QChar(0xe3)) + QChar(0x2026);
+    QTest::newRow("100,000 lines") << QByteArray("seq 1 100000\n") << ToolRun::kMaxKeptLines << "98001" << "100000";
 }
 
 void ToolRunTest::keepsLinesAndTheirNumberBounded()
@@ -220,7 +220,7 @@ void ToolRunTest::keepsLinesAndTheirNumberBounded()
     int signalled = 0;
     connect(&run, &ToolRun::lineRead, this, [&](const QString& line) {
         ++signalled;
-        QVERIFY(line.size() <= ToolRun::MaxLineLength);
+        QVERIFY(line.size() <= ToolRun::kMaxLineLength);
     });
     QVERIFY(run.Start());
     WaitFor(run);
@@ -308,7 +308,7 @@ void ToolRunTest::aStopLetsTheConverterRollBack()
     QVERIFY(run.Start());
     QTRY_VERIFY_WITH_TIMEOUT(!run.IsRunning(), 60000);
     QVERIFY2(run.StopRequested(), "the encoder printed no progress");
-    QVERIFY2(sinceStop.elapsed() < ToolRun::StopGraceMs, "the converter was killed, not stopped");
+    QVERIFY2(sinceStop.elapsed() < ToolRun::kStopGraceMs, "the converter was killed, not stopped");
     QVERIFY(run.WasStopped());
     QCOMPARE(run.LastOutputLine(), QStringLiteral("Interrupted; igo.db was not changed"));
     QVERIFY(ReadFileBytes("igo.db") == oldDatabase);

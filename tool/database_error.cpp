@@ -1,16 +1,14 @@
-#include "db/database_error.h"
+#include "database_error.h"
 
 #include <sqlite3.h>
 
 #include <cstdio>
 
 #include "messages.h"
+#include "platform/held_file.h"
 #include "process_objects.h"
 
 namespace {
-
-char notATableName[64];
-char notATableKind[16];
 
 // What SQLite's "attempt to write a readonly database" and "disk I/O error"
 // leave out, by extended code.
@@ -46,32 +44,24 @@ int ReportedCode(const DbResult& result)
 
 }  // namespace
 
-DbResult NotATable(const char* table, const char* kind)
-{
-    std::snprintf(notATableName, sizeof notATableName, "%s", table);
-    std::snprintf(notATableKind, sizeof notATableKind, "%s", kind);
-    return StopReason::NotATable;
-}
-
 void ReportDatabaseError(DbResult result, const char* suffix)
 {
     if (result.Reason() == StopReason::NotATable) {
-        std::printf(NotATableMessage, notATableName, notATableKind[0] == 'i' ? "n" : "", notATableKind, suffix);
+        const char* kind = result.TableKind();
+        std::printf(NotATableMessage, result.Table(), kind[0] == 'i' ? "n" : "", kind, suffix);
         return;
     }
     int code = ReportedCode(result);
-#ifdef _WIN32
-    // A file that another program holds open without sharing it cannot be
-    // opened at all, and SQLite then says only "unable to open database
-    // file". Its Windows error tells that case (ERROR_SHARING_VIOLATION,
-    // ERROR_LOCK_VIOLATION) from a missing folder or a name refused.
+    // A file that another program holds open without sharing it (on
+    // Windows) cannot be opened at all, and SQLite then says only "unable to
+    // open database file". The system's error tells that case from a missing
+    // folder or a name refused.
     sqlite3* connection = database.Connection();
     if ((code & 0xFF) == SQLITE_CANTOPEN && connection != nullptr &&
-        (sqlite3_system_errno(connection) == 32 || sqlite3_system_errno(connection) == 33)) {
+        HeldByAnotherProgram(sqlite3_system_errno(connection))) {
         std::printf(DatabaseOpenElsewhereMessage, code, suffix);
         return;
     }
-#endif
     int extendedCode = code;
     const char* text = database.FailureText(code, &extendedCode);
     std::printf(DatabaseErrorMessage, text, CauseOf(extendedCode), code, suffix);

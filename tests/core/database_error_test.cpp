@@ -1,4 +1,4 @@
-#include "db/database_error.h"
+#include "database_error.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -31,7 +31,7 @@ TEST(ReportDatabaseError, PrintsEachReasonAsItsSqliteCodeReads)
          "Database error: TRACKS_V1 in igo.db is an index, not a table; igo.db was not changed\n"},
     };
     for (const auto& c : cases) {
-        DbResult result = c.table != nullptr ? NotATable(c.table, c.kind) : c.result;
+        DbResult result = c.table != nullptr ? DbResult::NotATable(c.table, c.kind) : c.result;
         EXPECT_EQ(result.Reason(), c.result.Reason());
         testing::internal::CaptureStdout();
         ReportDatabaseError(result, c.suffix);
