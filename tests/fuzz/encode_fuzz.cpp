@@ -151,14 +151,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(SameRows(groupsBefore, ReadTable(kTableNames[PoiGroupTable])));
         FUZZ_CHECK(SameRows(labelsBefore, ReadTable(kTableNames[PoiLabelTable])));
     }
-    std::vector<Row> groupsAfter = ReadTable(tableNames[PoiGroupTable]);
-    std::vector<Row> labelsAfter = ReadTable(tableNames[PoiLabelTable]);
+    std::vector<Row> groupsAfter = ReadTable(kTableNames[PoiGroupTable]);
+    std::vector<Row> labelsAfter = ReadTable(kTableNames[PoiLabelTable]);
 
     // Blocks of 1 to 8 bytes end inside every kind of markup somewhere.
     SeedRandom(static_cast<uint32_t>(size));
     FUZZ_CHECK(Encode(reinterpret_cast<const char*>(data), size, 1 + size % 8) == encoded);
-    FUZZ_CHECK(SameRows(groupsAfter, ReadTable(tableNames[PoiGroupTable])));
-    FUZZ_CHECK(SameRows(labelsAfter, ReadTable(tableNames[PoiLabelTable])));
+    FUZZ_CHECK(SameRows(groupsAfter, ReadTable(kTableNames[PoiGroupTable])));
+    FUZZ_CHECK(SameRows(labelsAfter, ReadTable(kTableNames[PoiLabelTable])));
     newLabelList.Clear();
     groupList.Clear();
     return 0;

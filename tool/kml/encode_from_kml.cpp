@@ -155,10 +155,8 @@ bool ReadWell(const SourceFault* fault, bool outOfMemory, const char* shown)
         std::printf(KmlOutOfMemoryMessage, shown);
         return false;
     }
-    if (Interrupted()) {
-        ReportInterruption("igo.db");
+    if (Interrupted())
         return false;
-    }
     return true;
 }
 
@@ -183,10 +181,8 @@ const char* ParseWholeText(char* text, KmlWalk* walk)
 // written.
 bool FinishEncode(const char* parseError, KmlWalk* walk)
 {
-    if (Interrupted()) {
-        ReportInterruption("igo.db");
+    if (Interrupted())
         return false;
-    }
     if (parseError != nullptr) {
         std::printf(ParserErrorMessage, parseError);
         return false;
@@ -299,23 +295,23 @@ bool EncodeKmlText(char* text, size_t size)
 bool EncodeKmlText(char* text, size_t size, size_t blockSize)
 {
     MemoryByteSource source(text, size, blockSize);
-    return EncodeKmlBytes(&source, nullptr, "igo.kml", blockSize);
+    return EncodeKmlBytes(&source, nullptr, kKmlFile, blockSize);
 }
 
 bool EncodeFromKml()
 {
     // Without an igo.kml, an igo.kmz: what map sites save by default.
-    const char* shown = "igo.kml";
-    std::string fileName = ResolveFileName("igo.kml");
+    const char* shown = kKmlFile;
+    std::string fileName = ResolveFileName(kKmlFile);
     FILE* file = nullptr;
     OpenResult opened = OpenRegularFile(fileName, &file);
     bool kmz = false;
     if (opened == OpenResult::Missing) {
-        std::string archiveName = ResolveFileName("igo.kmz");
+        std::string archiveName = ResolveFileName(kKmzFile);
         OpenResult archive = OpenRegularFile(archiveName, &file);
         if (archive != OpenResult::Missing) {
             opened = archive;
-            shown = "igo.kmz";
+            shown = kKmzFile;
             kmz = true;
         }
     }
@@ -360,10 +356,8 @@ bool EncodeFromKml()
     case KmzResult::Unreadable: std::printf(KmzUnreadableMessage, shown, cause.c_str()); return false;
     case KmzResult::OutOfMemory: std::printf(KmlOutOfMemoryMessage, shown); return false;
     }
-    if (Interrupted()) {
-        ReportInterruption("igo.db");
+    if (Interrupted())
         return false;
-    }
     EntryFault fault(&entry, shown);
     return EncodeKmlBytes(&entry, &fault, shown, kKmlBlockBytes);
 }
