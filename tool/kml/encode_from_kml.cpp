@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "platform/file_names.h"
 #include "platform/interruption.h"
@@ -30,7 +31,7 @@ const char* const kTextElements[] = {"name", "description", nullptr};
 // The whole file, a regular one, in one read into a new buffer with a zero
 // byte after it. shown: the file's name in messages. Prints the failure and
 // returns false.
-bool ReadWholeFile(FILE* file, const char* shown, char** text, size_t* size)
+bool ReadWholeFile(FILE* file, const char* shown, std::unique_ptr<char[]>* text, size_t* size)
 {
     if (std::fseek(file, 0, SEEK_END) != 0) {
         std::printf(KmlReadFailedMessage, shown);
@@ -42,18 +43,17 @@ bool ReadWholeFile(FILE* file, const char* shown, char** text, size_t* size)
         return false;
     }
     size_t length = static_cast<size_t>(end);
-    char* buffer = length < SIZE_MAX ? new (std::nothrow) char[length + 1] : nullptr;
+    std::unique_ptr<char[]> buffer(length < SIZE_MAX ? new (std::nothrow) char[length + 1] : nullptr);
     if (buffer == nullptr) {
         std::printf(KmlOutOfMemoryMessage, shown);
         return false;
     }
-    if (std::fread(buffer, 1, length, file) != length) {
-        delete[] buffer;
+    if (std::fread(buffer.get(), 1, length, file) != length) {
         std::printf(KmlReadFailedMessage, shown);
         return false;
     }
     buffer[length] = '\0';
-    *text = buffer;
+    *text = std::move(buffer);
     *size = length;
     return true;
 }
@@ -65,25 +65,23 @@ const size_t kShownEncodingBytes = 64;
 // being read, and the labels made, stay in memory.
 const size_t kKmlBlockBytes = 1 << 20;
 
-// Bytes read ahead to find the encoding, grown block by block; owned.
+// Bytes read ahead to find the encoding, grown block by block.
 struct ReadAhead {
-    char* bytes = nullptr;
+    std::unique_ptr<char[]> bytes;
     size_t size = 0;
-    ~ReadAhead() { delete[] bytes; }
 };
 
 // Appends up to blockSize bytes of source to ahead. False when memory ran
 // out; *ended when the source gave none.
 bool ReadBlockInto(XmlTextSource* source, size_t blockSize, ReadAhead* ahead, bool* ended)
 {
-    char* larger = new (std::nothrow) char[ahead->size + blockSize + 1];
+    std::unique_ptr<char[]> larger(new (std::nothrow) char[ahead->size + blockSize + 1]);
     if (larger == nullptr)
         return false;
     if (ahead->size > 0)
-        std::memcpy(larger, ahead->bytes, ahead->size);
-    delete[] ahead->bytes;
-    ahead->bytes = larger;
-    size_t read = source->Read(ahead->bytes + ahead->size, blockSize);
+        std::memcpy(larger.get(), ahead->bytes.get(), ahead->size);
+    ahead->bytes = std::move(larger);
+    size_t read = source->Read(ahead->bytes.get() + ahead->size, blockSize);
     ahead->size += read;
     ahead->bytes[ahead->size] = '\0';
     *ended = read == 0;
@@ -96,7 +94,7 @@ bool ReadBlockInto(XmlTextSource* source, size_t blockSize, ReadAhead* ahead, bo
 bool ReadStart(XmlTextSource* source, size_t blockSize, ReadAhead* ahead)
 {
     bool ended = false;
-    while (!ended && (ahead->size < 64 || std::memchr(ahead->bytes, '>', ahead->size) == nullptr)) {
+    while (!ended && (ahead->size < 64 || std::memchr(ahead->bytes.get(), '>', ahead->size) == nullptr)) {
         if (!ReadBlockInto(source, blockSize, ahead, &ended))
             return false;
     }
@@ -165,14 +163,13 @@ bool ReadWell(const SourceFault* fault, bool outOfMemory, const char* shown)
 // instead. The reader's message, or null when the text was read whole.
 const char* ParseWholeText(char* text, KmlWalk* walk)
 {
-    char* expanded = nullptr;
+    std::unique_ptr<char[]> expanded;
     switch (ExpandInternalEntities(text, &expanded)) {
     case XmlEntityExpansion::None: break;
-    case XmlEntityExpansion::Expanded: text = expanded; break;
+    case XmlEntityExpansion::Expanded: text = expanded.get(); break;
     case XmlEntityExpansion::TooLarge: return "entity expansion too large";
     case XmlEntityExpansion::OutOfMemory: return "Out of memory";
     }
-    std::unique_ptr<char[]> expandedText(expanded);
     XmlParser parser(text, kTextElements, walk);
     return parser.ParseDocument() ? nullptr : parser.Error();
 }
@@ -220,7 +217,7 @@ bool EncodeStreamed(CheckedText* text, XmlTextSource* raw, const SourceFault* fi
             // The entities it declares are expanded over the whole text
             // after it, which is read whole.
             size_t restSize = 0;
-            std::unique_ptr<char[]> rest(parser.TakeRest(&restSize));
+            std::unique_ptr<char[]> rest = parser.TakeRest(&restSize);
             DrainSource(raw);
             if (!ReadWell(file, rest == nullptr, shown))
                 return false;
@@ -263,7 +260,7 @@ bool EncodeKmlBytes(XmlTextSource* raw, const SourceFault* file, const char* sho
         ReadWell(file, true, shown);
         return false;
     }
-    XmlEncodingFound found = FindXmlEncoding(ahead.bytes, ahead.size);
+    XmlEncodingFound found = FindXmlEncoding(ahead.bytes.get(), ahead.size);
     if (found.encoding == XmlEncoding::Unsupported) {
         char name[kShownEncodingBytes + 1];
         size_t length = found.nameLength < kShownEncodingBytes ? found.nameLength : kShownEncodingBytes;
@@ -278,10 +275,10 @@ bool EncodeKmlBytes(XmlTextSource* raw, const SourceFault* file, const char* sho
     }
     // Other encodings are converted to UTF-8 as they are read.
     if (found.encoding == XmlEncoding::AsWritten) {
-        NulCheckedSource text(ahead.bytes, ahead.size, raw);
+        NulCheckedSource text(ahead.bytes.get(), ahead.size, raw);
         return EncodeStreamed(&text, raw, file, shown, blockSize);
     }
-    XmlDecodingSource text(found, ahead.bytes, ahead.size, raw);
+    XmlDecodingSource text(found, ahead.bytes.get(), ahead.size, raw);
     return EncodeStreamed(&text, raw, file, shown, blockSize);
 }
 
@@ -337,20 +334,19 @@ bool EncodeFromKml()
     }
     // The archive is read whole (its directory is at its end); its KML entry
     // is inflated block by block as the reader reads it.
-    char* text = nullptr;
+    std::unique_ptr<char[]> archive;
     size_t size = 0;
-    bool read = ReadWholeFile(file, shown, &text, &size);
+    bool read = ReadWholeFile(file, shown, &archive, &size);
     std::fclose(file);
     if (!read)
         return false;
-    std::unique_ptr<char[]> archive(text);
-    if (!IsZipArchive(text, size)) {
+    if (!IsZipArchive(archive.get(), size)) {
         std::printf(KmzUnreadableMessage, shown, "it is no zip archive");
         return false;
     }
     KmzEntrySource entry;
     std::string cause;
-    switch (entry.Open(text, size, &cause)) {
+    switch (entry.Open(archive.get(), size, &cause)) {
     case KmzResult::Read: break;
     case KmzResult::NoKml: std::printf(KmzWithoutKmlMessage, shown); return false;
     case KmzResult::Unreadable: std::printf(KmzUnreadableMessage, shown, cause.c_str()); return false;

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "kml/kml_coordinates.h"
 #include "kml/kml_local_names.h"
@@ -65,38 +67,26 @@ bool IsFolderLike(const char* local)
     return std::strcmp(local, "Folder") == 0 || std::strcmp(local, "Document") == 0;
 }
 
-// A copy (new[]) of count bytes of text and a zero; null when text is null
-// or memory ran out.
-char* CopyText(const char* text, size_t count)
+// A copy of count bytes of text and a zero; null when text is null or
+// memory ran out.
+std::unique_ptr<char[]> CopyText(const char* text, size_t count)
 {
     if (text == nullptr)
         return nullptr;
-    char* copy = new (std::nothrow) char[count + 1];
+    std::unique_ptr<char[]> copy(new (std::nothrow) char[count + 1]);
     if (copy == nullptr)
         return nullptr;
-    std::memcpy(copy, text, count);
+    std::memcpy(copy.get(), text, count);
     copy[count] = '\0';
     return copy;
 }
 
-// An element's text as the walk keeps it: null when it holds none (an empty
-// CDATA section counts as none).
-char* KeptText(char* value)
+// Keeps an element's text in *slot when the slot is still empty; a text that
+// holds nothing (an empty CDATA section) counts as none.
+void KeepFirst(std::unique_ptr<char[]>* slot, std::unique_ptr<char[]> value)
 {
-    if (value != nullptr && value[0] == '\0') {
-        delete[] value;
-        return nullptr;
-    }
-    return value;
-}
-
-// Keeps value in *slot when the slot is still empty, else frees it.
-void KeepFirst(char** slot, char* value)
-{
-    if (*slot == nullptr)
-        *slot = value;
-    else
-        delete[] value;
+    if (*slot == nullptr && value != nullptr && value[0] != '\0')
+        *slot = std::move(value);
 }
 
 void ReportOutOfMemory()
@@ -105,9 +95,9 @@ void ReportOutOfMemory()
 }
 
 // Utf8ToUtf16 of a text that may be absent. False only when memory ran out.
-bool ConvertText(const char* text, char16_t** converted)
+bool ConvertText(const char* text, std::unique_ptr<char16_t[]>* converted)
 {
-    *converted = text != nullptr ? Utf8ToUtf16(text) : nullptr;
+    converted->reset(text != nullptr ? Utf8ToUtf16(text) : nullptr);
     return text == nullptr || *converted != nullptr;
 }
 
@@ -160,17 +150,17 @@ void CopyShownHref(const char* href, char* shown)
 
 // "<enclosing>_<own>", own possibly absent, as a new text; null when memory
 // ran out.
-char16_t* ComposeName(const char16_t* enclosing, const char16_t* own)
+std::unique_ptr<char16_t[]> ComposeName(const char16_t* enclosing, const char16_t* own)
 {
     size_t enclosingLength = static_cast<size_t>(Utf16Length(enclosing));
     size_t ownLength = static_cast<size_t>(Utf16Length(own));
-    char16_t* text = new (std::nothrow) char16_t[enclosingLength + 1 + ownLength + 1];
+    std::unique_ptr<char16_t[]> text(new (std::nothrow) char16_t[enclosingLength + 1 + ownLength + 1]);
     if (text == nullptr)
         return nullptr;
-    std::memcpy(text, enclosing, sizeof(char16_t) * enclosingLength);
+    std::memcpy(text.get(), enclosing, sizeof(char16_t) * enclosingLength);
     text[enclosingLength] = u'_';
     if (ownLength > 0)
-        std::memcpy(text + enclosingLength + 1, own, sizeof(char16_t) * ownLength);
+        std::memcpy(text.get() + enclosingLength + 1, own, sizeof(char16_t) * ownLength);
     text[enclosingLength + 1 + ownLength] = 0;
     return text;
 }
@@ -178,20 +168,19 @@ char16_t* ComposeName(const char16_t* enclosing, const char16_t* own)
 // Makes room for more than needed items in a nothrow array of count, growing
 // it by half plus sixteen slots; false when memory ran out.
 template <typename T>
-bool GrowArray(T** items, int32_t count, int32_t needed, int32_t* capacity)
+bool GrowArray(std::unique_ptr<T[]>* items, int32_t count, int32_t needed, int32_t* capacity)
 {
     if (needed < *capacity)
         return true;
     if (*capacity > INT32_MAX / 2)
         return false;
     int32_t grown = *capacity + *capacity / 2 + 16;
-    T* larger = new (std::nothrow) T[grown];
+    std::unique_ptr<T[]> larger(new (std::nothrow) T[grown]);
     if (larger == nullptr)
         return false;
     for (int32_t i = 0; i < count; ++i)
-        larger[i] = (*items)[i];
-    delete[] *items;
-    *items = larger;
+        larger[i] = std::move((*items)[i]);
+    *items = std::move(larger);
     *capacity = grown;
     return true;
 }
@@ -199,54 +188,33 @@ bool GrowArray(T** items, int32_t count, int32_t needed, int32_t* capacity)
 }  // namespace
 
 struct KmlWalk::Folder {
-    char* ownName;     // UTF-8, from the first name child; null while none
-    char16_t* name;    // the group's name, made where the folder starts in Finish
-    bool nameCut;
-    bool nameOwned;    // name still belongs here: no group took it
-    uint8_t kind;
-    int32_t parent;
-    int32_t groupIndex;  // position in groupList; -1 while no group is made
+    std::unique_ptr<char[]> ownName;  // UTF-8, from the first name child; null while none
+    // The group's name, made where the folder starts in Finish; its group
+    // owns it once made, else unclaimedName does.
+    const char16_t* name = nullptr;
+    std::unique_ptr<char16_t[]> unclaimedName;
+    bool nameCut = false;
+    uint8_t kind = RootFolder;
+    int32_t parent = -1;
+    int32_t groupIndex = -1;  // position in groupList; -1 while no group is made
 };
 
 struct KmlWalk::Entry {
-    uint8_t kind;
-    uint8_t detail;  // CoordinatesRefused: out of range (1) or bad (0)
-    int32_t folder;
-    char* name;   // the placemark's name; null when it has none
-    char* shown;  // CoordinatesRefused: the coordinates as shown
+    uint8_t kind = FolderStart;
+    uint8_t detail = 0;  // CoordinatesRefused: out of range (1) or bad (0)
+    int32_t folder = -1;
+    std::unique_ptr<char[]> name;   // the placemark's name; null when it has none
+    std::unique_ptr<char[]> shown;  // CoordinatesRefused: the coordinates as shown
 };
 
 KmlWalk::KmlWalk()
-    : depth(0), elementsSinceCheck(0), rootName(nullptr),
-      rootIsKml(false), rootChildren(0), holdsPlacemark(false), holdsPoint(false), holdsNetworkLink(false),
-      firstHref(nullptr), folders(nullptr), folderCount(0), folderCapacity(0), entries(nullptr), entryCount(0),
-      entryCapacity(0), stopped(false), placemark{nullptr, nullptr, false, nullptr, nullptr, -1},
-      networkLinkDepth(0), linkHref(nullptr), urlHref(nullptr)
+    : depth(0), elementsSinceCheck(0), rootIsKml(false), rootChildren(0), holdsPlacemark(false),
+      holdsPoint(false), holdsNetworkLink(false), folderCount(0), folderCapacity(0), entryCount(0),
+      entryCapacity(0), stopped(false), networkLinkDepth(0)
 {
 }
 
-KmlWalk::~KmlWalk()
-{
-    delete[] rootName;
-    delete[] firstHref;
-    for (int32_t i = 0; i < folderCount; ++i) {
-        delete[] folders[i].ownName;
-        if (folders[i].nameOwned)
-            delete[] folders[i].name;
-    }
-    delete[] folders;
-    for (int32_t i = 0; i < entryCount; ++i) {
-        delete[] entries[i].name;
-        delete[] entries[i].shown;
-    }
-    delete[] entries;
-    delete[] placemark.name;
-    delete[] placemark.description;
-    delete[] placemark.pointCoordinates;
-    delete[] placemark.multiGeometryCoordinates;
-    delete[] linkHref;
-    delete[] urlHref;
-}
+KmlWalk::~KmlWalk() = default;
 
 const char* KmlWalk::Error() const
 {
@@ -260,7 +228,10 @@ bool KmlWalk::Log(uint8_t kind, int32_t folder, const char* name, const char* sh
 {
     if (stopped)
         return false;
-    Entry entry = {kind, detail, folder, nullptr, nullptr};
+    Entry entry;
+    entry.kind = kind;
+    entry.detail = detail;
+    entry.folder = folder;
     bool copied = true;
     if (name != nullptr) {
         entry.name = CopyText(name, std::strlen(name));
@@ -272,12 +243,10 @@ bool KmlWalk::Log(uint8_t kind, int32_t folder, const char* name, const char* sh
     }
     // One slot is always kept free for the refusal that ends the lines.
     if (!copied || !GrowArray(&entries, entryCount, entryCount + 1, &entryCapacity)) {
-        delete[] entry.name;
-        delete[] entry.shown;
         Stop(folder);
         return false;
     }
-    entries[entryCount++] = entry;
+    entries[entryCount++] = std::move(entry);
     if (kind == CoordinatesRefused || kind == OutOfMemoryRefusal)
         stopped = true;
     return true;
@@ -289,18 +258,23 @@ void KmlWalk::Stop(int32_t folder)
     if (stopped)
         return;
     stopped = true;
-    if (entryCount < entryCapacity)
-        entries[entryCount++] = Entry{OutOfMemoryRefusal, 0, folder, nullptr, nullptr};
-    else
+    if (entryCount < entryCapacity) {
+        Entry& refusal = entries[entryCount++];
+        refusal.kind = OutOfMemoryRefusal;
+        refusal.folder = folder;
+    } else {
         // Not even the refusal's slot: Finish prints it after the lines.
         entryCapacity = -1;
+    }
 }
 
 int32_t KmlWalk::AddFolder(int32_t parent, uint8_t kind)
 {
     if (!GrowArray(&folders, folderCount, folderCount, &folderCapacity))
         return -1;
-    folders[folderCount] = Folder{nullptr, nullptr, false, false, kind, parent, -1};
+    Folder& folder = folders[folderCount];
+    folder.kind = kind;
+    folder.parent = parent;
     return folderCount++;
 }
 
@@ -432,35 +406,26 @@ bool KmlWalk::StartElement(const char* name, size_t, bool* wantsValue)
     return true;
 }
 
-bool KmlWalk::EndElement(char* value)
+bool KmlWalk::EndElement(std::unique_ptr<char[]> value)
 {
     Open entry = open[--depth];
     switch (entry.role) {
-    case Role::GroupName: KeepFirst(&folders[entry.folder].ownName, KeptText(value)); return true;
-    case Role::PlacemarkName: KeepFirst(&placemark.name, KeptText(value)); return true;
-    case Role::Description: KeepFirst(&placemark.description, KeptText(value)); return true;
+    case Role::GroupName: KeepFirst(&folders[entry.folder].ownName, std::move(value)); return true;
+    case Role::PlacemarkName: KeepFirst(&placemark.name, std::move(value)); return true;
+    case Role::Description: KeepFirst(&placemark.description, std::move(value)); return true;
     case Role::Coordinates:
         KeepFirst(entry.inMultiGeometry ? &placemark.multiGeometryCoordinates : &placemark.pointCoordinates,
-                  KeptText(value));
+                  std::move(value));
         return true;
-    case Role::Href:
-        KeepFirst(entry.inMultiGeometry ? &urlHref : &linkHref, KeptText(value));
-        return true;
-    case Role::Placemark: delete[] value; EndPlacemark(); return true;
-    case Role::NetworkLink: {
-        delete[] value;
+    case Role::Href: KeepFirst(entry.inMultiGeometry ? &urlHref : &linkHref, std::move(value)); return true;
+    case Role::Placemark: EndPlacemark(); return true;
+    case Role::NetworkLink:
         networkLinkDepth = 0;
-        char* href = linkHref != nullptr ? linkHref : urlHref;
-        if (firstHref == nullptr && href != nullptr) {
-            firstHref = href;
-            (href == linkHref ? linkHref : urlHref) = nullptr;
-        }
-        delete[] linkHref;
-        delete[] urlHref;
-        linkHref = urlHref = nullptr;
+        KeepFirst(&firstHref, std::move(linkHref != nullptr ? linkHref : urlHref));
+        linkHref.reset();
+        urlHref.reset();
         return true;
-    }
-    default: delete[] value; return true;
+    default: return true;
     }
 }
 
@@ -468,8 +433,9 @@ bool KmlWalk::EndElement(char* value)
 // kept for Finish.
 void KmlWalk::EndPlacemark()
 {
-    const char* nameText = placemark.name;
-    const char* coordinates = placemark.hasPoint ? placemark.pointCoordinates : placemark.multiGeometryCoordinates;
+    const char* nameText = placemark.name.get();
+    const char* coordinates =
+        (placemark.hasPoint ? placemark.pointCoordinates : placemark.multiGeometryCoordinates).get();
     int32_t folder = placemark.folder;
     if (stopped) {
         // Nothing more is walked.
@@ -487,7 +453,7 @@ void KmlWalk::EndPlacemark()
             // A placemark without a description gets an empty one, not an absent one.
             NewLabelList::Added added =
                 newLabelList.Add(folders[folder].groupIndex, nameText,
-                                 placemark.description != nullptr ? placemark.description : "", longitude, latitude);
+                                 placemark.description != nullptr ? placemark.description.get() : "", longitude, latitude);
             if (added.nameCut)
                 Log(PlacemarkNameCut, folder, nameText, nullptr, 0, 0);
             if (added.descriptionCut)
@@ -496,28 +462,25 @@ void KmlWalk::EndPlacemark()
                 Stop(folder);
         }
     }
-    delete[] placemark.name;
-    delete[] placemark.description;
-    delete[] placemark.pointCoordinates;
-    delete[] placemark.multiGeometryCoordinates;
-    placemark = Placemark{nullptr, nullptr, false, nullptr, nullptr, -1};
+    placemark = Placemark{};
 }
 
 // The group is named in Finish, when the folder's name is known.
 bool KmlWalk::MakeGroup(int32_t folder)
 {
-    PoiGroup* group = new (std::nothrow) PoiGroup;
+    std::unique_ptr<PoiGroup> group(new (std::nothrow) PoiGroup);
     if (group == nullptr) {
         Stop(folder);
         return false;
     }
     group->InitNew(nullptr);
-    int32_t index = groupList.Add(group);
+    int32_t index = groupList.Add(group.get());
     if (index < 0) {
-        delete group;
         Stop(folder);
         return false;
     }
+    // The list owns it now.
+    group.release();
     folders[folder].groupIndex = index;
     Log(GroupMade, folder, nullptr, nullptr, 0, 0);
     return true;
@@ -530,9 +493,9 @@ bool KmlWalk::Resolve(int32_t index)
 {
     Folder& folder = folders[index];
     if (folder.kind == NestedFolder)
-        std::printf(EncodingFolderLine, Printable(folder.ownName).Text());
-    char16_t* name = nullptr;
-    if (!ConvertText(folder.ownName, &name)) {
+        std::printf(EncodingFolderLine, Printable(folder.ownName.get()).Text());
+    std::unique_ptr<char16_t[]> name;
+    if (!ConvertText(folder.ownName.get(), &name)) {
         ReportOutOfMemory();
         return false;
     }
@@ -540,27 +503,26 @@ bool KmlWalk::Resolve(int32_t index)
     // group name that is absent a folder is named alone, as at the top.
     const Folder* enclosing = folder.kind == NestedFolder ? &folders[folder.parent] : nullptr;
     if (enclosing != nullptr && enclosing->kind == NestedFolder && enclosing->name != nullptr) {
-        char16_t* composed = ComposeName(enclosing->name, name);
-        delete[] name;
-        if (composed == nullptr) {
+        name = ComposeName(enclosing->name, name.get());
+        if (name == nullptr) {
             ReportOutOfMemory();
             return false;
         }
-        name = composed;
     }
-    folder.nameCut = CutToStoredLength(name);
-    folder.name = name;
+    folder.nameCut = CutToStoredLength(name.get());
+    folder.name = name.get();
     if (folder.groupIndex >= 0)
-        groupList.At(folder.groupIndex)->name = name;
+        // A record owns its texts.
+        groupList.At(folder.groupIndex)->name = name.release();
     else
-        folder.nameOwned = true;
+        folder.unclaimedName = std::move(name);
     return true;
 }
 
 bool KmlWalk::Finish()
 {
     if (!rootIsKml) {
-        std::printf(NotKmlMessage, Printable(rootName).Text());
+        std::printf(NotKmlMessage, Printable(rootName.get()).Text());
         return false;
     }
     if (rootChildren == 0) {
@@ -583,7 +545,7 @@ bool KmlWalk::Finish()
         // behind the link.
         if (holdsNetworkLink) {
             char shown[kShownHrefBytes + 1];
-            CopyShownHref(firstHref != nullptr ? firstHref : "", shown);
+            CopyShownHref(firstHref != nullptr ? firstHref.get() : "", shown);
             std::printf(OnlyLinksMessage, Printable(shown).Text());
             return false;
         }
@@ -602,17 +564,17 @@ bool KmlWalk::Finish()
                 std::printf(FolderNameCutMessage, Printable(folderName).Text());
             break;
         case PlacemarkSkipped:
-            std::printf(PlacemarkSkippedMessage, Printable(entry.name).Text(), Printable(folderName).Text());
+            std::printf(PlacemarkSkippedMessage, Printable(entry.name.get()).Text(), Printable(folderName).Text());
             break;
         case PlacemarkNameCut:
-            std::printf(PlacemarkNameCutMessage, Printable(entry.name).Text(), Printable(folderName).Text());
+            std::printf(PlacemarkNameCutMessage, Printable(entry.name.get()).Text(), Printable(folderName).Text());
             break;
         case DescriptionCut:
-            std::printf(DescriptionCutMessage, Printable(entry.name).Text(), Printable(folderName).Text());
+            std::printf(DescriptionCutMessage, Printable(entry.name.get()).Text(), Printable(folderName).Text());
             break;
         case CoordinatesRefused:
             std::printf(CoordinatesRefusedMessage, entry.detail != 0 ? CoordinatesOutOfRangeKind : BadCoordinatesKind,
-                        static_cast<int>(std::strlen(entry.shown)), entry.shown, Printable(entry.name).Text(),
+                        static_cast<int>(std::strlen(entry.shown.get())), entry.shown.get(), Printable(entry.name.get()).Text(),
                         Printable(folderName).Text());
             return false;
         case OutOfMemoryRefusal: ReportOutOfMemory(); return false;

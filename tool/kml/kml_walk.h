@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "xml/xml_content_handler.h"
 #include "xml/xml_parser.h"
@@ -35,7 +36,7 @@ public:
     KmlWalk& operator=(const KmlWalk&) = delete;
 
     bool StartElement(const char* name, size_t nameLength, bool* wantsValue) override;
-    bool EndElement(char* value) override;
+    bool EndElement(std::unique_ptr<char[]> value) override;
     // The reader stops only when the walk sees Interrupted().
     const char* Error() const override;
 
@@ -86,19 +87,19 @@ private:
     int depth;
     uint32_t elementsSinceCheck;
 
-    char* rootName;
+    std::unique_ptr<char[]> rootName;
     bool rootIsKml;
     int32_t rootChildren;
     bool holdsPlacemark;
     bool holdsPoint;
     bool holdsNetworkLink;
-    char* firstHref;
+    std::unique_ptr<char[]> firstHref;
 
-    Folder* folders;
+    std::unique_ptr<Folder[]> folders;
     int32_t folderCount;
     int32_t folderCapacity;
 
-    Entry* entries;
+    std::unique_ptr<Entry[]> entries;
     int32_t entryCount;
     int32_t entryCapacity;
 
@@ -108,18 +109,18 @@ private:
     // The placemark being read: its first name, description, Point and
     // MultiGeometry children's texts.
     struct Placemark {
-        char* name;
-        char* description;
-        bool hasPoint;
-        char* pointCoordinates;
-        char* multiGeometryCoordinates;
-        int32_t folder;
+        std::unique_ptr<char[]> name;
+        std::unique_ptr<char[]> description;
+        bool hasPoint = false;
+        std::unique_ptr<char[]> pointCoordinates;
+        std::unique_ptr<char[]> multiGeometryCoordinates;
+        int32_t folder = -1;
     } placemark;
 
     // The NetworkLink being read: the first href of its Link and of its Url.
     int networkLinkDepth;
-    char* linkHref;
-    char* urlHref;
+    std::unique_ptr<char[]> linkHref;
+    std::unique_ptr<char[]> urlHref;
 };
 
 #endif

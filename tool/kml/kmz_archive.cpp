@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "text/ascii_case.h"
@@ -108,21 +109,19 @@ KmzEntrySource::~KmzEntrySource()
         if (opened && !finished)
             unzCloseCurrentFile(archive->zip);
         unzClose(archive->zip);
-        delete archive;
     }
 }
 
 KmzResult KmzEntrySource::Open(const char* bytes, size_t size, std::string* cause)
 {
-    archive = new (std::nothrow) Archive{{bytes, size, 0}, nullptr};
+    archive.reset(new (std::nothrow) Archive{{bytes, size, 0}, nullptr});
     if (archive == nullptr)
         return KmzResult::OutOfMemory;
     zlib_filefunc64_def functions = {OpenMemory,  ReadMemory,  WriteMemory, TellMemory,
                                      SeekMemory,  CloseMemory, MemoryError, &archive->memory};
     unzFile zip = unzOpen2_64("igo.kmz", &functions);
     if (zip == nullptr) {
-        delete archive;
-        archive = nullptr;
+        archive.reset();
         *cause = "its directory is damaged or missing";
         return KmzResult::Unreadable;
     }
@@ -223,7 +222,8 @@ KmzResult ReadKmlEntry(const char* archive, size_t size, char** text, size_t* te
     if (opened != KmzResult::Read)
         return opened;
     ZPOS64_T declared = entry.DeclaredSize();
-    char* block = declared < SIZE_MAX ? new (std::nothrow) char[static_cast<size_t>(declared) + 1] : nullptr;
+    std::unique_ptr<char[]> block(declared < SIZE_MAX ? new (std::nothrow) char[static_cast<size_t>(declared) + 1]
+                                                      : nullptr);
     if (block == nullptr)
         return KmzResult::OutOfMemory;
     size_t length = 0;
@@ -232,18 +232,17 @@ KmzResult ReadKmlEntry(const char* archive, size_t size, char** text, size_t* te
         // an entry longer than its header says shows.
         size_t room = static_cast<size_t>(declared) - length;
         char spare;
-        size_t n = entry.Read(room > 0 ? block + length : &spare, room > 0 ? room : 1);
+        size_t n = entry.Read(room > 0 ? block.get() + length : &spare, room > 0 ? room : 1);
         if (n == 0)
             break;
         length += n;
     }
     if (entry.Damaged()) {
-        delete[] block;
         *cause = entry.Damage();
         return KmzResult::Unreadable;
     }
     block[length] = '\0';
-    *text = block;
+    *text = block.release();
     *textSize = length;
     return KmzResult::Read;
 }

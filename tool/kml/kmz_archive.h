@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "xml/xml_text_source.h"
@@ -54,7 +55,7 @@ public:
 
 private:
     struct Archive;
-    Archive* archive;
+    std::unique_ptr<Archive> archive;
     std::string entryName;
     uint64_t declared;
     uint64_t length;

@@ -2,6 +2,7 @@
 #define LUMTRA_XML_XML_CONTENT_HANDLER_H
 
 #include <cstddef>
+#include <memory>
 
 // What the reader (xml_parser.h) hands on as it reads: each element as it
 // starts and as it ends, in document order. Elements kept as text inside a
@@ -20,9 +21,9 @@ public:
     virtual bool StartElement(const char* name, size_t nameLength, bool* wantsValue) = 0;
 
     // The element that started last and is still open ends. value is its text
-    // value (new[], handed over), null when it has none or it was not wanted.
+    // value, handed over, null when it has none or it was not wanted.
     // False stops the reader with Error().
-    virtual bool EndElement(char* value) = 0;
+    virtual bool EndElement(std::unique_ptr<char[]> value) = 0;
 
     // The message with which the reader stops after a false above.
     virtual const char* Error() const = 0;

@@ -1,5 +1,6 @@
 #include "xml/xml_document.h"
 
+#include <memory>
 #include <new>
 
 #include "xml/xml_content_handler.h"
@@ -18,26 +19,26 @@ public:
 
     bool StartElement(const char* name, size_t, bool* wantsValue) override
     {
-        XmlNode* node = new (std::nothrow) XmlNode;
+        std::unique_ptr<XmlNode> node(new (std::nothrow) XmlNode);
         if (node == nullptr)
             return false;
         // The name lies in the parsed text, cut out in place, which outlives
         // the tree.
         node->name = const_cast<char*>(name);
-        if (depth == 0) {
-            *root = node;
-        } else if (open[depth - 1]->children.AddChild(node) < 0) {
-            delete node;
+        if (depth == 0)
+            *root = node.get();
+        else if (open[depth - 1]->children.AddChild(node.get()) < 0)
             return false;
-        }
-        open[depth++] = node;
+        // The root slot or the parent owns it now.
+        open[depth++] = node.release();
         *wantsValue = true;
         return true;
     }
 
-    bool EndElement(char* value) override
+    bool EndElement(std::unique_ptr<char[]> value) override
     {
-        open[--depth]->value = value;
+        // The tree's nodes own their values as plain texts (xml_node.cpp).
+        open[--depth]->value = value.release();
         return true;
     }
 
@@ -52,12 +53,11 @@ private:
 
 }  // namespace
 
-XmlDocument::XmlDocument() : root(nullptr), error(nullptr), expandedText(nullptr) {}
+XmlDocument::XmlDocument() : root(nullptr), error(nullptr) {}
 
 XmlDocument::~XmlDocument()
 {
     delete root;
-    delete[] expandedText;
 }
 
 bool XmlDocument::Parse(char* text, const char* const* textElements)
@@ -65,14 +65,13 @@ bool XmlDocument::Parse(char* text, const char* const* textElements)
     delete root;
     root = nullptr;
     error = nullptr;
-    delete[] expandedText;
-    expandedText = nullptr;
+    expandedText.reset();
     char empty[] = "";
     if (text == nullptr)
         text = empty;
     switch (ExpandInternalEntities(text, &expandedText)) {
     case XmlEntityExpansion::None: break;
-    case XmlEntityExpansion::Expanded: text = expandedText; break;
+    case XmlEntityExpansion::Expanded: text = expandedText.get(); break;
     case XmlEntityExpansion::TooLarge: error = "entity expansion too large"; return false;
     case XmlEntityExpansion::OutOfMemory: error = "Out of memory"; return false;
     }

@@ -2,6 +2,7 @@
 #define LUMTRA_XML_XML_DOCUMENT_H
 
 #include <cstdint>
+#include <memory>
 
 class XmlNode;
 
@@ -89,7 +90,7 @@ public:
 private:
     // The text with the document type's entities expanded, which the names
     // of the tree then point into; null when the text is read as it is.
-    char* expandedText;
+    std::unique_ptr<char[]> expandedText;
 };
 
 #endif

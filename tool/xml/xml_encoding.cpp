@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "text/ascii_case.h"
@@ -104,9 +105,9 @@ bool DeclaredName(const char* text, size_t size, const char** name, size_t* leng
     return false;
 }
 
-char* NewText(size_t capacity)
+std::unique_ptr<char[]> NewText(size_t capacity)
 {
-    return capacity < SIZE_MAX ? new (std::nothrow) char[capacity + 1] : nullptr;
+    return std::unique_ptr<char[]>(capacity < SIZE_MAX ? new (std::nothrow) char[capacity + 1] : nullptr);
 }
 
 XmlConversion ConvertUtf16(const char* text, size_t size, const XmlEncodingFound& found, char** converted,
@@ -118,10 +119,10 @@ XmlConversion ConvertUtf16(const char* text, size_t size, const XmlEncodingFound
     // Every unit takes at most 3 bytes; a pair of them 4.
     if (units > (SIZE_MAX - 1) / 3)
         return XmlConversion::OutOfMemory;
-    char* out = NewText(units * 3);
+    std::unique_ptr<char[]> out = NewText(units * 3);
     if (out == nullptr)
         return XmlConversion::OutOfMemory;
-    char* o = out;
+    char* o = out.get();
     auto unitAt = [&](size_t i) -> char16_t {
         const unsigned char* u = bytes + found.byteOrderMark + 2 * i;
         return static_cast<char16_t>(little ? u[0] | (u[1] << 8) : (u[0] << 8) | u[1]);
@@ -129,7 +130,6 @@ XmlConversion ConvertUtf16(const char* text, size_t size, const XmlEncodingFound
     for (size_t i = 0; i < units; ++i) {
         char16_t unit = unitAt(i);
         if (unit == 0) {
-            delete[] out;
             *nulOffset = found.byteOrderMark + 2 * i;
             return XmlConversion::NulCharacter;
         }
@@ -141,8 +141,8 @@ XmlConversion ConvertUtf16(const char* text, size_t size, const XmlEncodingFound
         o = WriteUtf8(codePoint, o);
     }
     *o = '\0';
-    *converted = out;
-    *convertedSize = static_cast<size_t>(o - out);
+    *convertedSize = static_cast<size_t>(o - out.get());
+    *converted = out.release();
     return XmlConversion::Converted;
 }
 
@@ -151,10 +151,10 @@ XmlConversion ConvertSingleByte(const char* text, size_t size, XmlEncoding encod
 {
     if (size > (SIZE_MAX - 1) / 3)
         return XmlConversion::OutOfMemory;
-    char* out = NewText(size * 3);
+    std::unique_ptr<char[]> out = NewText(size * 3);
     if (out == nullptr)
         return XmlConversion::OutOfMemory;
-    char* o = out;
+    char* o = out.get();
     for (size_t i = 0; i < size; ++i) {
         unsigned char byte = static_cast<unsigned char>(text[i]);
         uint32_t codePoint = byte;
@@ -166,8 +166,8 @@ XmlConversion ConvertSingleByte(const char* text, size_t size, XmlEncoding encod
             o = WriteUtf8(codePoint, o);
     }
     *o = '\0';
-    *converted = out;
-    *convertedSize = static_cast<size_t>(o - out);
+    *convertedSize = static_cast<size_t>(o - out.get());
+    *converted = out.release();
     return XmlConversion::Converted;
 }
 

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "xml/xml_char_class.h"
 #include "xml/xml_markup.h"
@@ -17,14 +19,13 @@ constexpr size_t kMaxNameLength = 256;
 struct Entity {
     const char* name;
     size_t nameLength;
-    char* value;  // the replacement text, owned
+    std::unique_ptr<char[]> value;  // the replacement text
     size_t valueLength;
 };
 
 // A growable byte buffer that never throws.
 class Bytes {
 public:
-    ~Bytes() { delete[] data; }
     bool Append(const char* bytes, size_t count)
     {
         if (count > SIZE_MAX - 1 - length)
@@ -35,45 +36,36 @@ public:
                 grown = length + count + 1;
             if (grown < 256)
                 grown = 256;
-            char* block = new (std::nothrow) char[grown];
+            std::unique_ptr<char[]> block(new (std::nothrow) char[grown]);
             if (block == nullptr)
                 return false;
             if (length > 0)
-                std::memcpy(block, data, length);
-            delete[] data;
-            data = block;
+                std::memcpy(block.get(), data.get(), length);
+            data = std::move(block);
             capacity = grown;
         }
-        std::memcpy(data + length, bytes, count);
+        std::memcpy(data.get() + length, bytes, count);
         length += count;
         return true;
     }
-    char* Release()
+    std::unique_ptr<char[]> Release()
     {
         if (!Append("", 0))
             return nullptr;
         data[length] = '\0';
-        char* text = data;
-        data = nullptr;
         length = capacity = 0;
-        return text;
+        return std::move(data);
     }
     size_t Length() const { return length; }
 
 private:
-    char* data = nullptr;
+    std::unique_ptr<char[]> data;
     size_t length = 0;
     size_t capacity = 0;
 };
 
 class EntityTable {
 public:
-    ~EntityTable()
-    {
-        for (size_t i = 0; i < count; ++i)
-            delete[] items[i].value;
-        delete[] items;
-    }
     size_t Count() const { return count; }
     const Entity* Find(const char* name, size_t nameLength) const
     {
@@ -82,33 +74,28 @@ public:
                 return &items[i];
         return nullptr;
     }
-    // Takes value over; false when memory ran out (value then freed).
-    bool Add(const char* name, size_t nameLength, char* value, size_t valueLength)
+    // False when memory ran out.
+    bool Add(const char* name, size_t nameLength, std::unique_ptr<char[]> value, size_t valueLength)
     {
         // The first declaration of a name is the one that counts.
-        if (Find(name, nameLength) != nullptr) {
-            delete[] value;
+        if (Find(name, nameLength) != nullptr)
             return true;
-        }
         if (count == capacity) {
             size_t grown = capacity * 2 + 4;
-            Entity* block = new (std::nothrow) Entity[grown];
-            if (block == nullptr) {
-                delete[] value;
+            std::unique_ptr<Entity[]> block(new (std::nothrow) Entity[grown]);
+            if (block == nullptr)
                 return false;
-            }
             for (size_t i = 0; i < count; ++i)
-                block[i] = items[i];
-            delete[] items;
-            items = block;
+                block[i] = std::move(items[i]);
+            items = std::move(block);
             capacity = grown;
         }
-        items[count++] = Entity{name, nameLength, value, valueLength};
+        items[count++] = Entity{name, nameLength, std::move(value), valueLength};
         return true;
     }
 
 private:
-    Entity* items = nullptr;
+    std::unique_ptr<Entity[]> items;
     size_t count = 0;
     size_t capacity = 0;
 };
@@ -155,12 +142,12 @@ const char* SkipSpace(const char* p)
 // The replacement text of an entity value literal [begin, end): its
 // character references decoded; references to entities stay, to be expanded
 // where the entity is used.
-char* ReplacementText(const char* begin, const char* end, size_t* length)
+std::unique_ptr<char[]> ReplacementText(const char* begin, const char* end, size_t* length)
 {
-    char* value = new (std::nothrow) char[static_cast<size_t>(end - begin) + 1];
+    std::unique_ptr<char[]> value(new (std::nothrow) char[static_cast<size_t>(end - begin) + 1]);
     if (value == nullptr)
         return nullptr;
-    char* o = value;
+    char* o = value.get();
     const char* p = begin;
     while (p != end) {
         if (p[0] == '&' && p + 1 != end && p[1] == '#') {
@@ -175,7 +162,7 @@ char* ReplacementText(const char* begin, const char* end, size_t* length)
         *o++ = *p++;
     }
     *o = '\0';
-    *length = static_cast<size_t>(o - value);
+    *length = static_cast<size_t>(o - value.get());
     return value;
 }
 
@@ -198,8 +185,8 @@ const char* ReadEntityDeclaration(const char* p, EntityTable& table, bool* outOf
     if (after == nullptr)
         return nullptr;
     size_t valueLength = 0;
-    char* value = ReplacementText(literal + 1, after - 1, &valueLength);
-    if (value == nullptr || !table.Add(name, nameLength, value, valueLength)) {
+    std::unique_ptr<char[]> value = ReplacementText(literal + 1, after - 1, &valueLength);
+    if (value == nullptr || !table.Add(name, nameLength, std::move(value), valueLength)) {
         *outOfMemory = true;
         return nullptr;
     }
@@ -307,7 +294,7 @@ public:
             if (depth >= kMaxEntityDepth || entity->valueLength > budget)
                 return XmlEntityExpansion::TooLarge;
             budget -= entity->valueLength;
-            XmlEntityExpansion inner = Expand(entity->value, entity->value + entity->valueLength, depth + 1);
+            XmlEntityExpansion inner = Expand(entity->value.get(), entity->value.get() + entity->valueLength, depth + 1);
             if (inner != XmlEntityExpansion::Expanded)
                 return inner;
             p = q + 1;
@@ -315,7 +302,7 @@ public:
         return XmlEntityExpansion::Expanded;
     }
 
-    char* Release() { return out.Release(); }
+    std::unique_ptr<char[]> Release() { return out.Release(); }
 
 private:
     // p at "<": past the markup that starts there, in which nothing is
@@ -364,7 +351,7 @@ private:
 
 }  // namespace
 
-XmlEntityExpansion ExpandInternalEntities(const char* text, char** expanded)
+XmlEntityExpansion ExpandInternalEntities(const char* text, std::unique_ptr<char[]>* expanded)
 {
     const char* doctype = FindDoctype(text);
     if (doctype == nullptr)

@@ -1,7 +1,9 @@
 #include "xml/xml_parser.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "xml/xml_char_class.h"
 #include "xml/xml_content_handler.h"
@@ -59,8 +61,8 @@ bool AppendMarkup(XmlValueBuilder& value, const char* begin, const char* end)
 }  // namespace
 
 XmlParser::XmlParser(char* text, const char* const* textElements, XmlContentHandler* contentHandler)
-    : cursor(text), source(nullptr), blockSize(0), window(nullptr), windowCapacity(0), limit(nullptr), atEnd(true),
-      windowOutOfMemory(false), stopAtDoctype(false), stoppedAtDoctype(false), names(nullptr), namesLength(0),
+    : cursor(text), source(nullptr), blockSize(0), windowCapacity(0), limit(nullptr), atEnd(true),
+      windowOutOfMemory(false), stopAtDoctype(false), stoppedAtDoctype(false), namesLength(0),
       namesCapacity(0), handler(contentHandler), textElementNames(textElements), textElementCount(0), error(nullptr)
 {
     while (textElements != nullptr && textElementCount < kMaxTextElements && textElements[textElementCount] != nullptr) {
@@ -83,11 +85,7 @@ XmlParser::XmlParser(XmlTextSource* textSource, size_t block, const char* const*
     cursor = limit = empty;
 }
 
-XmlParser::~XmlParser()
-{
-    delete[] window;
-    delete[] names;
-}
+XmlParser::~XmlParser() = default;
 
 bool XmlParser::Fail(const char* message)
 {
@@ -110,21 +108,20 @@ bool XmlParser::More()
         // A block of room to spare, so that the piece carried over from one
         // block to the next does not make the window grow every time.
         size_t capacity = kept + wanted + 1 + blockSize;
-        char* larger = capacity > kept ? new (std::nothrow) char[capacity] : nullptr;
+        std::unique_ptr<char[]> larger(capacity > kept ? new (std::nothrow) char[capacity] : nullptr);
         if (larger == nullptr) {
             windowOutOfMemory = true;
             atEnd = true;
             return false;
         }
-        std::memcpy(larger, cursor, kept);
-        delete[] window;
-        window = larger;
+        std::memcpy(larger.get(), cursor, kept);
+        window = std::move(larger);
         windowCapacity = capacity;
-    } else if (cursor != window) {
-        std::memmove(window, cursor, kept);
+    } else if (cursor != window.get()) {
+        std::memmove(window.get(), cursor, kept);
     }
-    cursor = window;
-    limit = window + kept;
+    cursor = window.get();
+    limit = cursor + kept;
     size_t read = source->Read(limit, wanted);
     if (read == 0) {
         atEnd = true;
@@ -173,33 +170,32 @@ bool XmlParser::PushName(const char* name, size_t length, size_t* offset)
 {
     if (namesLength + length + 1 > namesCapacity) {
         size_t capacity = (namesLength + length + 1) * 2;
-        char* larger = new (std::nothrow) char[capacity];
+        std::unique_ptr<char[]> larger(new (std::nothrow) char[capacity]);
         if (larger == nullptr)
             return false;
         if (namesLength > 0)
-            std::memcpy(larger, names, namesLength);
-        delete[] names;
-        names = larger;
+            std::memcpy(larger.get(), names.get(), namesLength);
+        names = std::move(larger);
         namesCapacity = capacity;
     }
-    std::memcpy(names + namesLength, name, length);
+    std::memcpy(names.get() + namesLength, name, length);
     names[namesLength + length] = '\0';
     *offset = namesLength;
     namesLength += length + 1;
     return true;
 }
 
-char* XmlParser::TakeRest(size_t* size)
+std::unique_ptr<char[]> XmlParser::TakeRest(size_t* size)
 {
     while (More()) {
     }
     if (windowOutOfMemory)
         return nullptr;
     size_t length = static_cast<size_t>(limit - cursor);
-    char* rest = new (std::nothrow) char[length + 1];
+    std::unique_ptr<char[]> rest(new (std::nothrow) char[length + 1]);
     if (rest == nullptr)
         return nullptr;
-    std::memcpy(rest, cursor, length);
+    std::memcpy(rest.get(), cursor, length);
     rest[length] = '\0';
     *size = length;
     return rest;
@@ -361,7 +357,7 @@ bool XmlParser::ReadContent(size_t nameOffset, size_t nameLength, int depth, boo
             continue;
         }
         if (children == Unknown)
-            children = KeepsMarkup(names + nameOffset, nameLength) ? Text : Nodes;
+            children = KeepsMarkup(names.get() + nameOffset, nameLength) ? Text : Nodes;
         if (children == Text) {
             if (!ReadElementAsText(value, depth + 1))
                 return false;
@@ -442,7 +438,7 @@ char* XmlParser::FindCloseTagEnd(size_t nameOffset, size_t nameLength)
     while (closeNameEnd != closeName && XmlIs(closeNameEnd[-1], kXmlSpace))
         --closeNameEnd;
     if (static_cast<size_t>(closeNameEnd - closeName) != nameLength ||
-        std::memcmp(closeName, names + nameOffset, nameLength) != 0) {
+        std::memcmp(closeName, names.get() + nameOffset, nameLength) != 0) {
         // The ">" compared is cut like one that matched, as it always was.
         *end = '\0';
         Fail(kCloseMismatch);

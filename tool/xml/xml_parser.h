@@ -2,6 +2,7 @@
 #define LUMTRA_XML_XML_PARSER_H
 
 #include <cstddef>
+#include <memory>
 
 class XmlContentHandler;
 class XmlTextSource;
@@ -49,9 +50,9 @@ public:
     // then gives whole.
     void StopAtDoctype() { stopAtDoctype = true; }
     bool StoppedAtDoctype() const { return stoppedAtDoctype; }
-    // The text from the declaration on, read to its end, zero-terminated
-    // (new[]), its length in *size; null when memory ran out.
-    char* TakeRest(size_t* size);
+    // The text from the declaration on, read to its end, zero-terminated,
+    // its length in *size; null when memory ran out.
+    std::unique_ptr<char[]> TakeRest(size_t* size);
 
     // Streamed: memory for the window ran out (the pass failed with "Out of
     // memory").
@@ -79,7 +80,7 @@ private:
     // Streamed: the window's text ends at limit (a zero byte there).
     XmlTextSource* source;
     size_t blockSize;
-    char* window;
+    std::unique_ptr<char[]> window;
     size_t windowCapacity;
     char* limit;
     bool atEnd;
@@ -88,7 +89,7 @@ private:
     bool stoppedAtDoctype;
     // The names of the open elements, one after the other, for their close
     // tags: a streamed window does not keep them.
-    char* names;
+    std::unique_ptr<char[]> names;
     size_t namesLength;
     size_t namesCapacity;
     XmlContentHandler* handler;

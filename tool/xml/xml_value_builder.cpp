@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 
 bool XmlValueBuilder::Grow(size_t more)
@@ -14,13 +15,12 @@ bool XmlValueBuilder::Grow(size_t more)
     size_t grown = data == nullptr ? needed : (capacity > SIZE_MAX / 2 ? SIZE_MAX : capacity * 2);
     if (grown < needed)
         grown = needed;
-    char* block = new (std::nothrow) char[grown];
+    std::unique_ptr<char[]> block(new (std::nothrow) char[grown]);
     if (block == nullptr)
         return false;
     if (length > 0)
-        std::memcpy(block, data, length);
-    delete[] data;
-    data = block;
+        std::memcpy(block.get(), data.get(), length);
+    data = std::move(block);
     capacity = grown;
     return true;
 }
@@ -30,7 +30,7 @@ bool XmlValueBuilder::Append(const char* bytes, size_t count)
     if (!Reserve(count))
         return false;
     if (count > 0)
-        std::memcpy(data + length, bytes, count);
+        std::memcpy(data.get() + length, bytes, count);
     length += count;
     return true;
 }

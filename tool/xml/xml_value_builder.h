@@ -2,6 +2,8 @@
 #define LUMTRA_XML_XML_VALUE_BUILDER_H
 
 #include <cstddef>
+#include <memory>
+#include <utility>
 
 // An element's text value as its pieces (text, CDATA sections, inline markup)
 // are read. The first piece gets a block of exactly its size, so an element
@@ -13,7 +15,6 @@
 class XmlValueBuilder {
 public:
     explicit XmlValueBuilder(bool kept = true) : keeps(kept) {}
-    ~XmlValueBuilder() { delete[] data; }
     XmlValueBuilder(const XmlValueBuilder&) = delete;
     XmlValueBuilder& operator=(const XmlValueBuilder&) = delete;
 
@@ -24,7 +25,7 @@ public:
         return more < capacity - length || Grow(more);
     }
     // Where the next bytes go; Commit counts those written there.
-    char* End() { return data + length; }
+    char* End() { return data.get() + length; }
     void Commit(size_t written) { length += written; }
     bool Append(const char* bytes, size_t count);
 
@@ -41,24 +42,22 @@ public:
     bool Kept() const { return keeps; }
     size_t Length() const { return length; }
 
-    // The value, zero-terminated, handed to the caller (delete[]); null when
-    // no piece was read or the value is not kept.
-    char* Release()
+    // The value, zero-terminated, handed to the caller; null when no piece
+    // was read or the value is not kept.
+    std::unique_ptr<char[]> Release()
     {
         if (!started || !keeps)
             return nullptr;
-        char* value = data;
-        value[contentEnd] = '\0';
-        data = nullptr;
+        data[contentEnd] = '\0';
         length = capacity = contentEnd = 0;
         started = false;
-        return value;
+        return std::move(data);
     }
 
 private:
     bool Grow(size_t more);
 
-    char* data = nullptr;
+    std::unique_ptr<char[]> data;
     size_t length = 0;
     size_t capacity = 0;
     size_t contentEnd = 0;
