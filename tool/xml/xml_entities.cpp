@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "xml/xml_byte_buffer.h"
 #include "xml/xml_char_class.h"
 #include "xml/xml_markup.h"
 #include "xml/xml_text_value.h"
@@ -21,47 +22,6 @@ struct Entity {
     size_t nameLength;
     std::unique_ptr<char[]> value;  // the replacement text
     size_t valueLength;
-};
-
-// A growable byte buffer that never throws.
-class Bytes {
-public:
-    bool Append(const char* bytes, size_t count)
-    {
-        if (count > SIZE_MAX - 1 - length)
-            return false;
-        if (length + count + 1 > capacity) {
-            size_t grown = capacity > SIZE_MAX / 2 ? SIZE_MAX : capacity * 2;
-            if (grown < length + count + 1)
-                grown = length + count + 1;
-            if (grown < 256)
-                grown = 256;
-            std::unique_ptr<char[]> block(new (std::nothrow) char[grown]);
-            if (block == nullptr)
-                return false;
-            if (length > 0)
-                std::memcpy(block.get(), data.get(), length);
-            data = std::move(block);
-            capacity = grown;
-        }
-        std::memcpy(data.get() + length, bytes, count);
-        length += count;
-        return true;
-    }
-    std::unique_ptr<char[]> Release()
-    {
-        if (!Append("", 0))
-            return nullptr;
-        data[length] = '\0';
-        length = capacity = 0;
-        return std::move(data);
-    }
-    size_t Length() const { return length; }
-
-private:
-    std::unique_ptr<char[]> data;
-    size_t length = 0;
-    size_t capacity = 0;
 };
 
 class EntityTable {
@@ -302,7 +262,8 @@ public:
         return XmlEntityExpansion::Expanded;
     }
 
-    std::unique_ptr<char[]> Release() { return out.Release(); }
+    // The expanded text, zero-terminated; null when memory ran out.
+    std::unique_ptr<char[]> Release() { return out.Reserve(0) ? out.Release(out.Length()) : nullptr; }
 
 private:
     // p at "<": past the markup that starts there, in which nothing is
@@ -346,7 +307,7 @@ private:
 
     const EntityTable& table;
     size_t budget;
-    Bytes out;
+    XmlByteBuffer out;
 };
 
 }  // namespace

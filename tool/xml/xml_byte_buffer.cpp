@@ -1,11 +1,12 @@
-#include "xml/xml_value_builder.h"
+#include "xml/xml_byte_buffer.h"
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
-bool XmlValueBuilder::Grow(size_t more)
+bool XmlByteBuffer::Grow(size_t more)
 {
     if (more > SIZE_MAX - 1 - length)
         return false;
@@ -25,7 +26,7 @@ bool XmlValueBuilder::Grow(size_t more)
     return true;
 }
 
-bool XmlValueBuilder::Append(const char* bytes, size_t count)
+bool XmlByteBuffer::Append(const char* bytes, size_t count)
 {
     if (!Reserve(count))
         return false;
