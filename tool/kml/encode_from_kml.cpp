@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "database_error.h"
 #include "platform/file_names.h"
 #include "platform/interruption.h"
 #include "platform/regular_file.h"
@@ -186,7 +187,13 @@ bool FinishEncode(const char* parseError, KmlWalk* walk)
     }
     if (!walk->Finish())
         return false;
-    return WritePoiTables();
+    DbResult written = WritePoiTables();
+    if (written.Ok())
+        return true;
+    // An interruption is reported by the command line.
+    if (!Interrupted())
+        ReportDatabaseError(written, DatabaseNotChanged);
+    return false;
 }
 
 // The text ends at once when the command is interrupted: each block read

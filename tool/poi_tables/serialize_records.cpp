@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "database_error.h"
 #include "db/table_rows.h"
 #include "db/transaction.h"
 #include "messages.h"
@@ -248,11 +247,11 @@ DbResult SerializeAllPois()
 namespace {
 }  // namespace
 
-bool WritePoiTables()
+DbResult WritePoiTables()
 {
     DbResult result = RebuildPoiTables();
     if (result.Ok())
-        return true;
+        return result;
     // After an I/O error in the middle of writing (the file could not grow),
     // the library leaves pages of the new content in igo.db and restores the
     // old ones from the journal only when the file is next read. Read it now,
@@ -260,8 +259,5 @@ bool WritePoiTables()
     // to the device without its journal.
     PtrList<char> tables;
     database.ListTables(&tables);
-    // An interruption is reported by the command line.
-    if (!Interrupted())
-        ReportDatabaseError(result, DatabaseNotChanged);
-    return false;
+    return result;
 }

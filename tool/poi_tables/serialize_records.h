@@ -26,9 +26,8 @@ DbResult SerializeAllPois();
 
 // Replaces both POI tables by the lists in one transaction: drop, create,
 // every group, every label, commit. On the first failure the transaction is
-// rolled back, "Database error: ...; igo.db was not changed" is printed
-// (nothing for an interruption, which the command line reports) and false is
-// returned.
-bool WritePoiTables();
+// rolled back and igo.db read again, so that it is whole before the program
+// ends. Success, the failure, or StopReason::Interrupted.
+DbResult WritePoiTables();
 
 #endif
